@@ -1,6 +1,7 @@
 #include "controls/OrvNumed.h"
 
 #include "core/OrvMessages.h"
+#include "core/uUtils.h"
 #include "support/OrvErrors.h"
 
 #include <QtGui/QKeyEvent>
@@ -156,11 +157,11 @@ double TOrvNumericEdit::AsFloat() const {
 void TOrvNumericEdit::SetAsFloat(double value) {
     if (std::isnan(value)) throw ENumericError(QStringLiteral("Invalid numeric value"));
     if (value < 0 && !FAllowNegative) throw ENumericError(QStringLiteral("Negative values are not allowed"));
-    QString s = std::isinf(value) ? QStringLiteral("inf") : QString::number(value, 'f', FDecimals);
+    if (!PastInNumeriekeEdit(value, FDigits, FDecimals))
+        throw ENumericError(QStringLiteral("Value is too large to be displayed"));
+    QString s = QString::number(value, 'f', FDecimals);
     // A value that rounds to zero is shown without a sign.
     if (s.startsWith(u'-') && s.mid(1).toDouble() == 0) s.remove(0, 1);
-    if (std::isinf(value) || s.size() > FDigits)
-        throw ENumericError(QStringLiteral("Value is too large to be displayed"));
     TParts parts;
     parts.Negative = s.startsWith(u'-');
     const qsizetype point = s.indexOf(u'.');

@@ -5,6 +5,7 @@
 #include "core/uCompactDatabase.h"
 #include "core/uFilter.h"
 #include "core/uGlobals.h"
+#include "core/uUtils.h"
 #include "platform/ProgramDirectory.h"
 #include "support/OrvErrors.h"
 
@@ -122,13 +123,7 @@ bool TdmMain::ConnectToQueltDatabase(const QString& databaseFile) {
 QString BuildWerkgeversSQL(const TFilter& filter) {
     const bool exclusiefProforma = filter.FilterFieldHasValue(QStringLiteral("ExclusiefProforma")) &&
                                    filter.FilterFieldByName(QStringLiteral("ExclusiefProforma")).AsBoolean();
-    // A provisional wage sum counts only while its employer has no definitive one for the same period
-    // (looked up through the unique index on employer, period and proforma).
-    const QString wageSumClause =
-        exclusiefProforma
-            ? QStringLiteral(" and LS.Proforma = False ")
-            : QStringLiteral(" and ((LS.ProForma = False) or not exists (select 1 from Loonsommen D where "
-                             "D.WerkgeverId = LS.WerkgeverId and D.Periode = LS.Periode and D.ProForma = False)) ");
+    const QString wageSumClause = LoonsomTeltMee(exclusiefProforma);
     const QString costClause = exclusiefProforma ? QStringLiteral(" and K.Proforma = False ") : QString();
     const auto wageSumOf = [&](const QString& employer) {
         return QStringLiteral("(select SUM(LS.Bedrag) from Loonsommen LS where LS.WerkgeverId = %1.WerkgeverId %2)")

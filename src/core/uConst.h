@@ -14,6 +14,11 @@ inline constexpr int kVierWekenPerioden = 13;
 inline constexpr const char* kAllePeriodenKey = "X";
 inline constexpr const char* kAllePeriodenTekst = "Alle tijdvakken";
 
+// Amounts are typed and shown in the numeric edit: twelve positions, of which two decimals, one the decimal
+// separator and, for a negative amount, one the sign.
+inline constexpr int kBedragPosities = 12;
+inline constexpr int kBedragDecimalen = 2;
+
 // The tax year of this program.
 inline constexpr int kBelastingjaar = 2024;
 

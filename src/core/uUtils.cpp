@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <array>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -301,6 +302,14 @@ qint64 GetQueltWerkgeverId(TOrvADOConnection* connection, const QString& loonhef
     });
 }
 
+QString LoonsomTeltMee(bool exclusiefProforma) {
+    // Looked up through the unique index on employer, period and proforma.
+    return exclusiefProforma
+               ? QStringLiteral(" and LS.Proforma = False ")
+               : QStringLiteral(" and ((LS.ProForma = False) or not exists (select 1 from Loonsommen D where "
+                                "D.WerkgeverId = LS.WerkgeverId and D.Periode = LS.Periode and D.ProForma = False)) ");
+}
+
 void GetConcernGegevens(TOrvADOConnection* connection, qint64 concernId, QString& loonheffingennummer,
                         double& totaalLoonsom) {
     loonheffingennummer.clear();
@@ -308,10 +317,11 @@ void GetConcernGegevens(TOrvADOConnection* connection, qint64 concernId, QString
     WithPrefix(QStringLiteral("GetConcernGegevens: "), [&] {
         RequireConnection(connection);
         TOrvQuery query(nullptr, connection);
-        query.SetSQL(QStringLiteral(
-            "SELECT WG.Loonheffingennummer, SUM(LS.Bedrag) AS TotBedrag   FROM Werkgevers WG, Loonsommen LS  WHERE "
-            "WG.WerkgeverId = LS.WerkgeverId    AND WG.ConcernId = :ConcernId  GROUP BY WG.Loonheffingennummer  "
-            "ORDER BY SUM(LS.Bedrag) DESC "));
+        query.SetSQL(QStringLiteral("SELECT WG.Loonheffingennummer, SUM(LS.Bedrag) AS TotBedrag   FROM Werkgevers WG, "
+                                    "Loonsommen LS  WHERE WG.WerkgeverId = LS.WerkgeverId    AND WG.ConcernId = "
+                                    ":ConcernId ") +
+                     LoonsomTeltMee(false) +
+                     QStringLiteral(" GROUP BY WG.Loonheffingennummer  ORDER BY SUM(LS.Bedrag) DESC "));
         query.ParamByName(QStringLiteral("ConcernId")).SetAsInteger(concernId);
         query.Open();
         const int nummer = query.FieldIndexOrRaise(QStringLiteral("Loonheffingennummer"));
@@ -355,6 +365,16 @@ void CloseIfActive(TOrvQuery* query) {
     WithPrefix(QStringLiteral("CloseIfActive: "), [&] {
         if (query && query->Active()) query->Close();
     });
+}
+
+bool PastInNumeriekeEdit(double value, int posities, int decimalen) {
+    if (!std::isfinite(value)) return false;
+    // Well below what the integer digits beside a sign, the separator and the decimals hold: no text needed.
+    const int cijfers = posities - decimalen - (decimalen > 0 ? 1 : 0) - 1;
+    if (cijfers >= 1 && std::fabs(value) < std::pow(10.0, cijfers) - 1) return true;
+    QString tekst = QString::number(value, 'f', decimalen);
+    if (tekst.startsWith(u'-') && tekst.mid(1).toDouble() == 0) tekst.remove(0, 1);
+    return tekst.size() <= posities;
 }
 
 QString GetWindowsTempDirectory() {

@@ -3,6 +3,8 @@
 // uniqueness checks, the wage tax number check, key look-ups and a few small helpers. Each raises an
 // EOrvError with its own name in front of the message on failure.
 
+#include "core/uConst.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -83,8 +85,13 @@ qint64 GetZemloConcernId(TOrvADOConnection* connection, const QString& naam);
 // Against the payroll database.
 qint64 GetQueltWerkgeverId(TOrvADOConnection* connection, const QString& loonheffingennummer);
 
-// The wage tax number of the concern's employer with the largest total of wage sums, and the total of all
-// its employers' wage sums; employers without wage sums do not take part. Empty and 0 when none.
+// The condition under which the wage sum LS counts for its employer, as the overview counts it: a definitive
+// one always; a provisional one, unless exclusiefProforma, only while no definitive one has its period.
+QString LoonsomTeltMee(bool exclusiefProforma);
+
+// The wage tax number of the concern's employer with the largest counting wage sum, and the total of all
+// its employers' counting wage sums (LoonsomTeltMee, provisional ones included); employers without wage
+// sums do not take part. Empty and 0 when none.
 void GetConcernGegevens(TOrvADOConnection* connection, qint64 concernId, QString& loonheffingennummer,
                         double& totaalLoonsom);
 
@@ -98,5 +105,8 @@ qint64 GetLaatsteKeyWaarde(TOrvADOConnection* connection, const QString& table);
 // ---- Helpers ----
 
 void CloseIfActive(TOrvQuery* query);
+// Whether the numeric edit with these positions and decimals can show the value: a finite number whose
+// text with the decimals (without a sign when it rounds to zero) takes no more than the positions.
+bool PastInNumeriekeEdit(double value, int posities = kBedragPosities, int decimalen = kBedragDecimalen);
 // The user's directory for temporary files, with a trailing separator.
 QString GetWindowsTempDirectory();

@@ -3,6 +3,7 @@
 #include "controls/OrvComp.h"
 #include "controls/OrvNumed.h"
 #include "core/OrvMessages.h"
+#include "core/uConst.h"
 
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
@@ -163,8 +164,8 @@ TOrvDBNumericEdit::TOrvDBNumericEdit(QWidget* parent) : TOrvDBComponent(parent),
 
 void TOrvDBNumericEdit::ShowAsAmount() {
     FEdit->SetNumericFormat(QStringLiteral("1.000,00"));
-    FEdit->SetDecimals(2);
-    FEdit->SetDigits(12);
+    FEdit->SetDecimals(kBedragDecimalen);
+    FEdit->SetDigits(kBedragPosities);
     FEdit->SetAlignment(Qt::AlignRight);
     FEdit->SetAllowNegative(true);
 }

@@ -3,6 +3,7 @@
 
 #include "binding/OrvQuery.h"
 #include "core/DemoData.h"
+#include "core/uFilter.h"
 #include "core/uUtils.h"
 #include "exchange/QueltFixture.h"
 #include "exchange/uQueltExport.h"
@@ -156,8 +157,12 @@ void tst_QueltExport::representative_data() {
     QTest::addColumn<QString>("loonsom");         // and the concern's wage sum
     QTest::newRow("largest total") << QStringList{Loonsom(1, 1, 100), Loonsom(1, 2, 100), Loonsom(2, 1, 150)} << 100
                                    << "350";
-    QTest::newRow("provisional sums count")
-        << QStringList{Loonsom(1, 1, 100), Loonsom(2, 1, 50), Loonsom(2, 1, 60, 1)} << 200 << "210";
+    QTest::newRow("a definitive sum replaces the provisional one of its period")
+        << QStringList{Loonsom(1, 1, 100), Loonsom(2, 1, 50), Loonsom(2, 1, 60, 1)} << 100 << "150";
+    QTest::newRow("also a definitive sum of 0")
+        << QStringList{Loonsom(1, 1, 100), Loonsom(2, 1, 0), Loonsom(2, 1, 500, 1)} << 100 << "100";
+    QTest::newRow("a provisional sum counts while its period has no definitive one")
+        << QStringList{Loonsom(1, 1, 100), Loonsom(2, 1, 50), Loonsom(2, 2, 60, 1)} << 200 << "210";
     QTest::newRow("a member without sums") << QStringList{Loonsom(2, 4, 1)} << 200 << "1";
 }
 
@@ -248,6 +253,24 @@ void tst_QueltExport::sameAsTheSelectsOneByOne() {
     for (int r = 0; r < werkgevers.RecordCount(); ++r)
         if (const qint64 n = GetQueltWerkgeverId(&quelt, werkgevers.Value(r, 0).toString()); n != -1)
             expected.append(row(n, werkgevers, r));
+    // Per concern member as the overview counts: its wage sum, the concern's largest and the concern's total.
+    TOrvQuery overzicht(nullptr, &f.Zemlo());
+    overzicht.SetSQL(BuildWerkgeversSQL(TFilter()));
+    overzicht.Open();
+    const auto kolom = [&](const char* naam) { return overzicht.FieldIndexOrRaise(QLatin1String(naam)); };
+    QHash<QString, QStringList> leden;
+    for (int r = 0; r < overzicht.RecordCount(); ++r)
+        if (!overzicht.Value(r, kolom("ConcernId")).isNull())
+            for (const char* bedrag : {"TotLoonsom", "MaxConcernLoonsom", "TotConcernLoonsom"})
+                leden[overzicht.Value(r, kolom("Loonheffingennummer")).toString()].append(
+                    QString::number(overzicht.Value(r, kolom(bedrag)).toDouble(), 'f', 2));
+    // The demo replaces provisional wage sums of concern members by definitive ones, which must not count.
+    QVERIFY(f.ZemloRows(QStringLiteral("SELECT COUNT(*) FROM Loonsommen P, Loonsommen D, Werkgevers W WHERE "
+                                       "P.WerkgeverId = D.WerkgeverId AND P.Periode = D.Periode AND P.Proforma = 1 "
+                                       "AND D.Proforma = 0 AND W.WerkgeverId = P.WerkgeverId AND W.ConcernId IS NOT "
+                                       "NULL"))
+                .first()
+                .toInt() > 0);
     TOrvQuery concerns(nullptr, &f.Zemlo());
     concerns.SetSQL(QStringLiteral(" SELECT WG.ConcernId, Periode, SUM(Bedrag) AS TotBedrag ") + where +
                     QStringLiteral("WG.ConcernId IS NOT NULL   GROUP BY WG.ConcernId, Periode   ORDER BY WG.ConcernId, "
@@ -262,6 +285,11 @@ void tst_QueltExport::sameAsTheSelectsOneByOne() {
             QString nummer;
             double loonsom = 0;
             GetConcernGegevens(&f.Zemlo(), concern, nummer, loonsom);
+            if (!nummer.isEmpty()) {
+                const QStringList lid = leden.value(nummer);
+                QCOMPARE(lid.value(0), lid.value(1));
+                QCOMPARE(QString::number(loonsom, 'f', 2), lid.value(2));
+            }
             vertegenwoordiger = nummer.isEmpty() ? -1 : GetQueltWerkgeverId(&quelt, nummer);
             if (vertegenwoordiger != -1)
                 afwijkend.append(QStringLiteral("%1|%2").arg(vertegenwoordiger).arg(loonsom, 0, 'f', 2));
