@@ -51,20 +51,28 @@ public:
         qint64 ConcernId;
         qint64 Periode;
         double Bedrag;
+        QString Naam;  // of the employer or the concern
     };
 
     explicit TKostenTotalen(TOrvADOConnection& zemlo) {
         struct TWerkgever {
             QString Nummer;
+            QString Naam;
             QVariant Concern;
             std::map<qint64, double> Perioden;
         };
         QHash<qint64, TWerkgever> werkgevers;
-        TSqliteStatement werkgever(
-            zemlo.Handle(), QStringLiteral("SELECT WerkgeverId, Loonheffingennummer, ConcernId FROM Werkgevers"));
+        TSqliteStatement werkgever(zemlo.Handle(), QStringLiteral("SELECT WerkgeverId, Loonheffingennummer, Naam, "
+                                                                  "ConcernId FROM Werkgevers"));
         while (werkgever.Step())
-            werkgevers.insert(werkgever.ColumnValue(0).toLongLong(),
-                              {werkgever.ColumnValue(1).toString(), werkgever.ColumnValue(2), {}});
+            werkgevers.insert(werkgever.ColumnValue(0).toLongLong(), {werkgever.ColumnValue(1).toString(),
+                                                                      werkgever.ColumnValue(2).toString(),
+                                                                      werkgever.ColumnValue(3),
+                                                                      {}});
+        QHash<qint64, QString> concernNamen;
+        TSqliteStatement concern(zemlo.Handle(), QStringLiteral("SELECT ConcernId, Naam FROM Concerns"));
+        while (concern.Step())
+            concernNamen.insert(concern.ColumnValue(0).toLongLong(), concern.ColumnValue(1).toString());
         std::map<qint64, std::map<qint64, double>> concerns;
         TSqliteStatement kosten(
             zemlo.Handle(), QStringLiteral("SELECT K.WerkgeverId, K.Periode, K.Bedrag FROM Kosten K, KostenTypen KT "
@@ -87,27 +95,34 @@ public:
             return AlsDatabaseVergelijkt(a->Nummer) < AlsDatabaseVergelijkt(b->Nummer);
         });
         for (const TWerkgever* w : volgorde)
-            for (const auto& [periode, bedrag] : w->Perioden) Werkgevers.push_back({w->Nummer, 0, periode, bedrag});
-        for (const auto& [concern, perioden] : concerns)
-            for (const auto& [periode, bedrag] : perioden) Concerns.push_back({QString(), concern, periode, bedrag});
+            for (const auto& [periode, bedrag] : w->Perioden)
+                Werkgevers.push_back({w->Nummer, 0, periode, bedrag, w->Naam});
+        for (const auto& [id, perioden] : concerns)
+            for (const auto& [periode, bedrag] : perioden)
+                Concerns.push_back({QString(), id, periode, bedrag, concernNamen.value(id)});
     }
 
     std::vector<TRij> Werkgevers;  // without a concern
     std::vector<TRij> Concerns;
 };
+
+// What the export left out, under its reason: a line break, the reason, and the names one per line, the
+// first ten and how many more.
+QString Weggelaten(const QString& reden, const QStringList& namen) {
+    if (namen.isEmpty()) return QString();
+    constexpr int kGetoond = 10;
+    QString tekst = QStringLiteral("\n\r\n\r") + reden;
+    for (const QString& naam : namen.mid(0, kGetoond)) tekst += QStringLiteral("\n\r") + naam;
+    if (namen.size() > kGetoond) tekst += QStringLiteral("\n\ren nog %1.").arg(namen.size() - kGetoond);
+    return tekst;
+}
 }
 
 TKostenExport::TKostenExport(TdmMain& data)
     : TQueltUitwisseling(data, QStringLiteral("uQueltExport.ExporteerKosten: "), QStringLiteral("Kosten exporteren"),
                          QStringLiteral("Alle niet-proforma kosten die meetellen worden naar "),
-                         QStringLiteral(" geëxporteerd. De bestaande kosten worden overgeschreven. ")) {}
-
-void TKostenExport::Openen() {
-    OpenQueltDatabase(Data(), QueltBestand(), {TQueltTabel::Werkgever, TQueltTabel::Werkkosten},
-                      TQueltToegang::Schrijven);
-}
-
-TOrvADOConnection& TKostenExport::Doel() { return *Data().ADOConnectionQuelt; }
+                         QStringLiteral(" geëxporteerd. De bestaande kosten worden overgeschreven. "),
+                         {TQueltTabel::Werkgever, TQueltTabel::Werkkosten}, TQueltToegang::Schrijven) {}
 
 QString TKostenExport::Werk(TProgress& progress) {
     TOrvADOConnection& quelt = *Data().ADOConnectionQuelt;
@@ -137,15 +152,22 @@ QString TKostenExport::Werk(TProgress& progress) {
         ++aantal;
     };
 
+    // What could not go, named in the result: the costs would otherwise be missing without a word.
+    QStringList onbekend, zonderVertegenwoordiger, zonderLoonsom;
+    const TKostenTotalen::TRij* vorige = nullptr;
     for (const TKostenTotalen::TRij& rij : totalen.Werkgevers) {
         progress.Advance(gedaan++);
         const qint64 nummer = nummers.Nummer(rij.Loonheffingennummer);
-        if (nummer != -1) voegToe(nummer, rij);
+        if (nummer != -1)
+            voegToe(nummer, rij);
+        else if (!vorige || vorige->Loonheffingennummer != rij.Loonheffingennummer)
+            onbekend.append(QStringLiteral("%1 (%2)").arg(rij.Naam, rij.Loonheffingennummer));
+        vorige = &rij;
     }
 
     // Each concern's rows go under its representative, or are skipped as a whole when it has none
     // in the payroll.
-    const TKostenTotalen::TRij* vorige = nullptr;
+    vorige = nullptr;
     qint64 vertegenwoordiger = -1;
     for (const TKostenTotalen::TRij& rij : totalen.Concerns) {
         progress.Advance(gedaan++);
@@ -158,11 +180,25 @@ QString TKostenExport::Werk(TProgress& progress) {
                 concernUpdate.Bind(QStringLiteral("AfwLoonsom"), concernLoonsom);
                 concernUpdate.Bind(QStringLiteral("WGNummer"), vertegenwoordiger);
                 ExecutePrepared(concernUpdate);
+            } else if (loonheffingennummer.isEmpty()) {
+                zonderLoonsom.append(rij.Naam);
+            } else {
+                zonderVertegenwoordiger.append(QStringLiteral("%1 (%2)").arg(rij.Naam, loonheffingennummer));
             }
         }
         vorige = &rij;
         if (vertegenwoordiger != -1) voegToe(vertegenwoordiger, rij);
     }
     progress.Advance(gedaan);
-    return aantal > 0 ? QStringLiteral("De kosten zijn geëxporteerd.") : QStringLiteral("Geen kosten beschikbaar.");
+    return (aantal > 0 ? QStringLiteral("De kosten zijn geëxporteerd.") : QStringLiteral("Geen kosten beschikbaar.")) +
+           Weggelaten(QStringLiteral("Niet geëxporteerd zijn de kosten van deze werkgevers, omdat Quelt2024 hun "
+                                     "loonheffingennummer niet kent:"),
+                      onbekend) +
+           Weggelaten(QStringLiteral("Niet geëxporteerd zijn de kosten van deze concerns, omdat Quelt2024 het "
+                                     "loonheffingennummer van hun werkgever met de grootste loonsom niet kent:"),
+                      zonderVertegenwoordiger) +
+           Weggelaten(
+               QStringLiteral("Niet geëxporteerd zijn de kosten van deze concerns, omdat geen van hun werkgevers "
+                              "een loonsom heeft:"),
+               zonderLoonsom);
 }

@@ -7,13 +7,12 @@
 
 class TdmMain;
 
-// A payroll run that changes only the payroll database, in one transaction.
+// A payroll run that changes only the payroll database, in one transaction. Its result names the employers
+// and concerns whose costs could not go (no payroll employer, no wage sum).
 class TKostenExport : public TQueltUitwisseling {
 public:
     explicit TKostenExport(TdmMain& data);
 
 private:
-    void Openen() override;
-    TOrvADOConnection& Doel() override;
     QString Werk(TProgress& progress) override;
 };

@@ -9,9 +9,11 @@
 #include "support/OrvErrors.h"
 
 #include <QHash>
+#include <QLocale>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <sqlite3.h>
 #include <vector>
@@ -25,6 +27,44 @@ std::unique_ptr<TSqliteStatement> Prepare(TOrvADOConnection& connection, const Q
     return std::make_unique<TSqliteStatement>(connection.Handle(), sql);
 }
 
+// An amount as a message shows it: with cents, or in powers of ten when that would be too long to read.
+QString BedragTekst(double bedrag) {
+    const QLocale nl(QLocale::Dutch, QLocale::Netherlands);
+    if (std::isinf(bedrag)) return bedrag < 0 ? QStringLiteral("-oneindig") : QStringLiteral("oneindig");
+    return std::fabs(bedrag) < 1e15 ? nl.toString(bedrag, 'f', 2) : nl.toString(bedrag, 'g', 15);
+}
+
+// A day as the clerk reads it.
+const QString kDag = QStringLiteral("dd-MM-yyyy");
+
+// A stored day "yyyy-MM-dd" as the clerk reads it; a text that is no day as it is.
+QString DagTekst(const QString& dag) {
+    const QDate datum = QDate::fromString(dag, Qt::ISODate);
+    return datum.isValid() ? datum.toString(kDag) : dag;
+}
+
+// Of an amount the numeric edit cannot show: the smallest and largest its positions hold, the sign taking one.
+QString BuitenBereik(double bedrag) {
+    const double cent = std::pow(10.0, -kBedragDecimalen);
+    return QStringLiteral("%1; het programma kan alleen bedragen van %2 tot en met %3 tonen.")
+        .arg(BedragTekst(bedrag), BedragTekst(cent - std::pow(10.0, kBedragPosities - kBedragDecimalen - 2)),
+             BedragTekst(std::pow(10.0, kBedragPosities - kBedragDecimalen - 1) - cent));
+}
+
+// Why a booking's amount cannot go into a wage sum, empty when it can: it must be a number that the numeric
+// edit can show.
+QString BedragFout(int soort, const QVariant& bedrag) {
+    if (soort == SQLITE_INTEGER || soort == SQLITE_FLOAT)
+        return PastInNumeriekeEdit(bedrag.toDouble())
+                   ? QString()
+                   : QStringLiteral("heeft als bedrag ") + BuitenBereik(bedrag.toDouble());
+    if (soort == SQLITE_NULL || bedrag.toString().trimmed().isEmpty())
+        return QStringLiteral("heeft geen bedrag (leeg).");
+    return QStringLiteral("heeft als bedrag \"%1\"; dat is geen getal.").arg(bedrag.toString());
+}
+
+const QString kNietGeimporteerd = QStringLiteral(" De loonsommen zijn niet geïmporteerd.");
+
 // What the select of the bookings per period gives (per wage tax number the total of column 14 booked from
 // the period's first to its last day, for the employers whose current version has the period's kind), for
 // every kind and period at once: one pass over the bookings instead of a select per period, which reads
@@ -37,22 +77,35 @@ public:
             for (const int soort : {kAangifteTijdvakMaand, kAangifteTijdvakVierWeken})
                 for (int periode = 1; periode <= AantalPerioden(soort); ++periode) {
                     const TImportTijdvak t = ImportTijdvak(soort, periode);
-                    // The bound dates as the engine compares them with the stored text.
-                    FTijdvakken[soort - 1].push_back({ToEngineValue(t.Begin.startOfDay()).toString(),
-                                                      ToEngineValue(t.Eind.startOfDay()).toString()});
+                    FTijdvakken[soort - 1].push_back({t.Begin.toString(Qt::ISODate), t.Eind.toString(Qt::ISODate)});
                 }
             LeesHuidigeVersies(quelt);
             LeesBoekingen(quelt);
         });
     }
 
-    // The rows of the period: wage tax number and total.
-    std::vector<std::pair<QString, double>> Rijen(int soort, int periode) const {
-        std::vector<std::pair<QString, double>> rijen;
+    struct TRij {
+        QString Nummer;  // the wage tax number
+        double Bedrag;
+        QString Fout;  // why the wage sum cannot be stored, in the user's words; empty when it can
+    };
+
+    // The rows of the period.
+    std::vector<TRij> Rijen(int soort, int periode) const {
+        std::vector<TRij> rijen;
         const std::vector<TSom>& sommen = FSommen[soort - 1];
         for (const int groep : FVolgorde) {
             const TSom& som = sommen[size_t(periode - 1) * FNummers.size() + size_t(groep)];
-            if (som.Aanwezig) rijen.emplace_back(FNummers[size_t(groep)], som.Bedrag);
+            if (!som.Aanwezig) continue;
+            QString fout = som.Fout;
+            if (fout.isEmpty() && !PastInNumeriekeEdit(som.Bedrag)) {
+                const TImportTijdvak t = ImportTijdvak(soort, periode);
+                fout = Werkgever(FEerste[size_t(groep)]) +
+                       QStringLiteral(": de loonsom over de periode %1 (%2 tot en met %3) komt op ")
+                           .arg(PeriodeTekst(soort, periode), t.Begin.toString(kDag), t.Eind.toString(kDag)) +
+                       BuitenBereik(som.Bedrag) + kNietGeimporteerd;
+            }
+            rijen.push_back({FNummers[size_t(groep)], som.Bedrag, fout});
         }
         return rijen;
     }
@@ -64,13 +117,22 @@ private:
     };
     struct TSom {
         double Bedrag = 0;
-        bool Aanwezig = false;  // a booking in the period, even one without an amount
+        bool Aanwezig = false;  // a booking in the period
+        QString Fout;           // of its first booking without a usable amount
     };
+
+    // The payroll employer as the clerk finds it in the payroll program.
+    QString Werkgever(qint64 werkgeversnummer) const {
+        const TNaam naam = FNamen.value(werkgeversnummer);
+        return QStringLiteral("Quelt-werkgever %1 \"%2\" (loonheffingennummer %3)")
+            .arg(werkgeversnummer)
+            .arg(naam.Naam, naam.Nummer);
+    }
 
     // The current version of every payroll employer; its number decides the group, its kind the periods.
     void LeesHuidigeVersies(TOrvADOConnection& quelt) {
         TSqliteStatement select(
-            quelt.Handle(), QStringLiteral(" SELECT WG.Werkgeversnummer, WG.Loonbelastingnummer, "
+            quelt.Handle(), QStringLiteral(" SELECT WG.Werkgeversnummer, WG.Loonbelastingnummer, WG.Naam, "
                                            "WG.Bericht_TijdvakSoort    FROM Werkgever WG   WHERE WG.Ingangsdatum IN "
                                            "        (SELECT MAX(WG2.Ingangsdatum)            FROM Werkgever WG2    "
                                            "       WHERE WG2.Werkgeversnummer = WG.Werkgeversnummer ) "));
@@ -78,16 +140,19 @@ private:
         while (select.Step()) {
             const QVariant nummer = select.ColumnValue(1);
             bool isGetal = false;
-            const double soort = select.ColumnValue(2).toDouble(&isGetal);
+            const double soort = select.ColumnValue(3).toDouble(&isGetal);
             if (nummer.isNull() || !isGetal || (soort != kAangifteTijdvakMaand && soort != kAangifteTijdvakVierWeken))
                 continue;
+            const qint64 werkgever = select.ColumnValue(0).toLongLong();
             const QString sleutel = AlsDatabaseVergelijkt(nummer.toString());
             auto groep = groepen.constFind(sleutel);
             if (groep == groepen.constEnd()) {
                 groep = groepen.insert(sleutel, int(FNummers.size()));
                 FNummers.push_back(nummer.toString());
+                FEerste.push_back(werkgever);
             }
-            FVersies[select.ColumnValue(0).toLongLong()].append({int(soort), *groep});
+            FVersies[werkgever].append({int(soort), *groep});
+            FNamen.insert(werkgever, {nummer.toString(), select.ColumnValue(2).toString()});
         }
         for (int i = 0; i < int(FNummers.size()); ++i) FVolgorde.push_back(i);
         std::sort(FVolgorde.begin(), FVolgorde.end(), [&](int a, int b) {
@@ -103,33 +168,48 @@ private:
                                 QStringLiteral("SELECT Werkgeversnummer, Boekingsdatum, KolomBedrag FROM "
                                                "BoekingsKolommen WHERE Kolomboeking = 14"));
         while (select.Step()) {
-            const auto versies = FVersies.constFind(select.ColumnValue(0).toLongLong());
-            // A date stored as anything but text lies between no two bound dates.
+            const qint64 werkgever = select.ColumnValue(0).toLongLong();
+            const auto versies = FVersies.constFind(werkgever);
+            // A date stored as anything but text is no day of a period.
             if (versies == FVersies.constEnd() || select.ColumnStorageClass(1) != SQLITE_TEXT) continue;
-            const QString datum = select.ColumnValue(1).toString();
+            // A booking counts by its day, whatever its time of day.
+            const QString dag = select.ColumnValue(1).toString().left(10);
+            const int soort = select.ColumnStorageClass(2);
             const QVariant bedrag = select.ColumnValue(2);
             for (const TVersie& versie : *versies) {
-                const int periode = PeriodeVan(versie.Soort, datum);
+                const int periode = PeriodeVan(versie.Soort, dag);
                 if (periode == 0) continue;
                 TSom& som = FSommen[versie.Soort - 1][size_t(periode - 1) * FNummers.size() + size_t(versie.Groep)];
                 som.Aanwezig = true;
-                if (!bedrag.isNull()) som.Bedrag += bedrag.toDouble();
+                if (!som.Fout.isEmpty()) continue;
+                if (const QString fout = BedragFout(soort, bedrag); !fout.isEmpty())
+                    som.Fout = Werkgever(werkgever) + QStringLiteral(": de boeking van ") + DagTekst(dag) + u' ' +
+                               fout + kNietGeimporteerd;
+                else
+                    som.Bedrag += bedrag.toDouble();
             }
         }
     }
 
-    // The period of the kind whose dates hold the text, 0 for none (the periods do not overlap).
-    int PeriodeVan(int soort, const QString& datum) const {
+    // The period of the kind whose days hold the day, 0 for none (the periods do not overlap).
+    int PeriodeVan(int soort, const QString& dag) const {
         const auto& tijdvakken = FTijdvakken[soort - 1];
-        const auto na = std::upper_bound(tijdvakken.begin(), tijdvakken.end(), datum,
+        const auto na = std::upper_bound(tijdvakken.begin(), tijdvakken.end(), dag,
                                          [](const QString& d, const auto& t) { return d < t.first; });
-        if (na == tijdvakken.begin() || datum > std::prev(na)->second) return 0;
+        if (na == tijdvakken.begin() || dag > std::prev(na)->second) return 0;
         return int(na - tijdvakken.begin());
     }
 
+    struct TNaam {
+        QString Nummer;  // the wage tax number
+        QString Naam;
+    };
+
     std::array<std::vector<std::pair<QString, QString>>, 2> FTijdvakken;  // first and last day per kind
     QHash<qint64, QVector<TVersie>> FVersies;                             // by payroll employer number
+    QHash<qint64, TNaam> FNamen;                                          // of the current version
     std::vector<QString> FNummers;                                        // per group, as stored
+    std::vector<qint64> FEerste;                                          // per group, its first employer
     std::vector<int> FVolgorde;                                           // the groups in the select's order
     std::array<std::vector<TSom>, 2> FSommen;                             // per kind: period by group
 };
@@ -166,13 +246,15 @@ public:
 
     void LoonsommenBijwerkenPerTijdvakNummer(int aangifteTijdvak, int periode) {
         WithPrefix(QStringLiteral("LoonsommenBijwerkenPerTijdvakNummer: "), [&] {
-            for (const auto& [loonbelastingnummer, bedrag] : FSommen.Rijen(aangifteTijdvak, periode)) {
-                const qint64 werkgeverId = ZemloWerkgeverId(loonbelastingnummer);
+            for (const TBoekingsSommen::TRij& rij : FSommen.Rijen(aangifteTijdvak, periode)) {
+                const qint64 werkgeverId = ZemloWerkgeverId(rij.Nummer);
                 if (werkgeverId == -1) continue;
+                // The whole run is refused, so no wage sum is left half imported.
+                if (!rij.Fout.isEmpty()) throw EOrvError(rij.Fout);
                 for (TSqliteStatement* statement : {FUpdate.get(), FInsert.get()}) {
                     statement->Bind(QStringLiteral("WGId"), werkgeverId);
                     statement->Bind(QStringLiteral("Periode"), periode);
-                    statement->Bind(QStringLiteral("Bedrag"), bedrag);
+                    statement->Bind(QStringLiteral("Bedrag"), rij.Bedrag);
                 }
                 if (ExecutePrepared(*FUpdate) == 0) ExecutePrepared(*FInsert);
             }
@@ -243,13 +325,7 @@ bool BestaanWerkgeversMetAangifteTijvak(TOrvADOConnection* connection, int aangi
 TWerkgeversImport::TWerkgeversImport(TdmMain& data)
     : TQueltUitwisseling(data, QStringLiteral("uQueltImport.ImporteerWerkgevers: "),
                          QStringLiteral("Werkgevers importeren"), QStringLiteral("Alle werkgevers worden vanuit "),
-                         QStringLiteral(" overgenomen. ")) {}
-
-void TWerkgeversImport::Openen() {
-    OpenQueltDatabase(Data(), QueltBestand(), {TQueltTabel::Werkgever}, TQueltToegang::Lezen);
-}
-
-TOrvADOConnection& TWerkgeversImport::Doel() { return *Data().ADOConnectionZemlo; }
+                         QStringLiteral(" overgenomen. "), {TQueltTabel::Werkgever}, TQueltToegang::Lezen) {}
 
 QString TWerkgeversImport::Werk(TProgress& progress) {
     TOrvADOConnection& zemlo = *Data().ADOConnectionZemlo;
@@ -267,9 +343,17 @@ QString TWerkgeversImport::Werk(TProgress& progress) {
         if (CheckValueExists(&zemlo, QStringLiteral("werkgevers"), QStringLiteral("loonheffingennummer"), QString(), -1,
                              QString(), werkgever.Loonbelastingnummer.toString()))
             continue;
+        const QString wie =
+            QStringLiteral("Quelt-werkgever met loonheffingennummer ") + werkgever.Loonbelastingnummer.toString();
+        const auto tekst = [&](const QVariant& waarde, const QString& kolom) {
+            return waarde.isNull()
+                       ? waarde
+                       : QVariant(PastInKolom(zemlo, QStringLiteral("Werkgevers"), kolom, waarde.toString(), wie));
+        };
         const QDateTime now = Clock::Now();
-        insert.Bind(QStringLiteral("LHNr"), werkgever.Loonbelastingnummer);
-        insert.Bind(QStringLiteral("Naam"), werkgever.Naam);
+        insert.Bind(QStringLiteral("LHNr"),
+                    tekst(werkgever.Loonbelastingnummer, QStringLiteral("Loonheffingennummer")));
+        insert.Bind(QStringLiteral("Naam"), tekst(werkgever.Naam, QStringLiteral("Naam")));
         insert.Bind(QStringLiteral("Tijdvak"), werkgever.Tijdvak.isNull() ? 0 : werkgever.Tijdvak.toLongLong());
         insert.Bind(QStringLiteral("AanmaakDatum"), now);
         insert.Bind(QStringLiteral("WijzigDatum"), now);
@@ -283,14 +367,8 @@ QString TWerkgeversImport::Werk(TProgress& progress) {
 TLoonsommenImport::TLoonsommenImport(TdmMain& data)
     : TQueltUitwisseling(data, QStringLiteral("uQueltImport.ImporteerLoonsommen: "),
                          QStringLiteral("Loonsommen importeren"), QStringLiteral("Alle loonsommen worden vanuit "),
-                         QStringLiteral(" overgenomen. De bestaande loonsommen worden overgeschreven. ")) {}
-
-void TLoonsommenImport::Openen() {
-    OpenQueltDatabase(Data(), QueltBestand(), {TQueltTabel::Werkgever, TQueltTabel::BoekingsKolommen},
-                      TQueltToegang::Lezen);
-}
-
-TOrvADOConnection& TLoonsommenImport::Doel() { return *Data().ADOConnectionZemlo; }
+                         QStringLiteral(" overgenomen. De bestaande loonsommen worden overgeschreven. "),
+                         {TQueltTabel::Werkgever, TQueltTabel::BoekingsKolommen}, TQueltToegang::Lezen) {}
 
 QString TLoonsommenImport::Werk(TProgress& progress) {
     progress.SetTotal(kMaandPerioden + kVierWekenPerioden);

@@ -11,26 +11,23 @@ class TdmMain;
 class TOrvADOConnection;
 
 // Copies the payroll employers (their current version) whose wage tax number the program does not hold
-// into Werkgevers. Never changes or removes an existing employer.
+// into Werkgevers. Never changes or removes an existing employer; a text longer than its column ends the run.
 class TWerkgeversImport : public TQueltUitwisseling {
 public:
     explicit TWerkgeversImport(TdmMain& data);
 
 private:
-    void Openen() override;
-    TOrvADOConnection& Doel() override;
     QString Werk(TProgress& progress) override;
 };
 
 // Brings the definitive wage sums of every employer known to both programs up to date for every period of
-// 2024; provisional wage sums are never touched, and a period without bookings keeps its wage sums.
+// 2024; provisional wage sums are never touched, and a period without bookings keeps its wage sums. A
+// booking that is no amount, or a wage sum the numeric edit cannot show, ends the run with nothing changed.
 class TLoonsommenImport : public TQueltUitwisseling {
 public:
     explicit TLoonsommenImport(TdmMain& data);
 
 private:
-    void Openen() override;
-    TOrvADOConnection& Doel() override;
     QString Werk(TProgress& progress) override;
 };
 

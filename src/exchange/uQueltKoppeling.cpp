@@ -98,7 +98,7 @@ void SaveQueltKoppeling(TOrvADOConnection* connection, const QString& koppeling)
                [&] { SetDBParamValue(connection, QLatin1String(kParamQueltKoppeling), koppeling); });
 }
 
-void OpenQueltDatabase(TdmMain& data, const QString& bestand, std::initializer_list<TQueltTabel> tabellen,
+void OpenQueltDatabase(TdmMain& data, const QString& bestand, const std::vector<TQueltTabel>& tabellen,
                        TQueltToegang toegang) {
     const QString lead = QStringLiteral("De Quelt database \"%1\" kan niet worden gebruikt: ").arg(bestand);
     std::vector<TTabelEis> eisen;
@@ -131,6 +131,24 @@ QString AlsDatabaseVergelijkt(const QString& text) {
     return folded;
 }
 
+QString PastInKolom(TOrvADOConnection& connection, const QString& tabel, const QString& kolom, const QString& tekst,
+                    const QString& wie) {
+    const TTableDescription& beschrijving = connection.ConnectionInfo().TableByName(tabel);
+    const TFieldDescription& veld = beschrijving.FieldByName(kolom);
+    if (veld.MaxLength == 0 || tekst.size() <= veld.MaxLength) return tekst;
+    throw EOrvError(QStringLiteral("%1: de waarde \"%2\" is %3 tekens lang; in de kolom %4 van de tabel %5 passen ten "
+                                   "hoogste %6 tekens.")
+                        .arg(wie, Ingekort(tekst))
+                        .arg(tekst.size())
+                        .arg(veld.ColumnName, beschrijving.TableName)
+                        .arg(veld.MaxLength));
+}
+
+QString Ingekort(const QString& tekst) {
+    constexpr int kGetoond = 50;
+    return tekst.size() > kGetoond ? tekst.left(kGetoond) + QStringLiteral("...") : tekst;
+}
+
 int ExecutePrepared(TSqliteStatement& statement) {
     statement.Reset();
     while (statement.Step()) {
@@ -142,9 +160,9 @@ int ExecutePrepared(TSqliteStatement& statement) {
 }
 
 TQueltUitwisseling::TQueltUitwisseling(TdmMain& data, QString naam, QString titel, QString vraagBegin,
-                                       QString vraagEind)
+                                       QString vraagEind, std::vector<TQueltTabel> tabellen, TQueltToegang toegang)
     : TUitwisseling(std::move(naam), std::move(titel)), FData(data), FVraagBegin(std::move(vraagBegin)),
-      FVraagEind(std::move(vraagEind)) {}
+      FVraagEind(std::move(vraagEind)), FTabellen(std::move(tabellen)), FToegang(toegang) {}
 
 QString TQueltUitwisseling::Vraag() const {
     return FVraagBegin + u'"' + FKoppeling + u'"' + FVraagEind + QStringLiteral("\n\r\n\rWilt u doorgaan?");
@@ -157,6 +175,12 @@ std::optional<QString> TQueltUitwisseling::Controleer() {
         return QStringLiteral("U dient de Quelt koppeling voor Quelt2024 aanpassen. De huidige koppeling is niet "
                               "geldig.");
     });
+}
+
+void TQueltUitwisseling::Openen() { OpenQueltDatabase(FData, QueltDatabaseBestand(FKoppeling), FTabellen, FToegang); }
+
+TOrvADOConnection& TQueltUitwisseling::Doel() {
+    return FToegang == TQueltToegang::Schrijven ? *FData.ADOConnectionQuelt : *FData.ADOConnectionZemlo;
 }
 
 void TQueltUitwisseling::Sluiten() noexcept { FData.ADOConnectionQuelt->Close(); }

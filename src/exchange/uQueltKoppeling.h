@@ -30,7 +30,7 @@ enum class TQueltToegang { Lezen, Schrijven };
 // exchange uses. A file that cannot be used is refused with a Dutch message naming it and what is wrong
 // (read-only, damaged, a table or column missing); nothing is changed then. An Access file is read into
 // memory (AccessFile.h) and refused for writing before anything is opened.
-void OpenQueltDatabase(TdmMain& data, const QString& bestand, std::initializer_list<TQueltTabel> tabellen,
+void OpenQueltDatabase(TdmMain& data, const QString& bestand, const std::vector<TQueltTabel>& tabellen,
                        TQueltToegang toegang);
 
 // A table and the columns a statement reads of it.
@@ -47,6 +47,14 @@ void EisTabellen(TOrvADOConnection& connection, const std::vector<TTabelEis>& ta
 // Loonbelastingnummer compare without regard to case): ASCII letters folded to lower case, the rest as is.
 QString AlsDatabaseVergelijkt(const QString& text);
 
+// The text, when it fits the declared length of the column of the connection's table (its schema
+// description); else an error naming the row (wie, "Werkgever 123456782L01"), the column and both lengths.
+// The engine would store a longer text whole, which the windows then cut.
+QString PastInKolom(TOrvADOConnection& connection, const QString& tabel, const QString& kolom, const QString& tekst,
+                    const QString& wie);
+// A text as a message quotes it: its first 50 characters, "..." after them when there are more.
+QString Ingekort(const QString& tekst);
+
 // Runs a prepared statement from the start with its bound values and leaves it ready for new ones;
 // returns the changed rows.
 int ExecutePrepared(TSqliteStatement& statement);
@@ -61,17 +69,22 @@ public:
     QString Vraag() const;
 
 protected:
-    TQueltUitwisseling(TdmMain& data, QString naam, QString titel, QString vraagBegin, QString vraagEind);
+    // tabellen: the payroll tables the run uses. A run that writes the payroll database changes only that
+    // one; a run that reads it changes the program's own.
+    TQueltUitwisseling(TdmMain& data, QString naam, QString titel, QString vraagBegin, QString vraagEind,
+                       std::vector<TQueltTabel> tabellen, TQueltToegang toegang);
     TdmMain& Data() const { return FData; }
-    // The payroll database of the checked link.
-    QString QueltBestand() const { return QueltDatabaseBestand(FKoppeling); }
 
 private:
     std::optional<QString> Controleer() override;
+    void Openen() override;
+    TOrvADOConnection& Doel() override;
     void Sluiten() noexcept override;
 
     TdmMain& FData;
     QString FVraagBegin;
     QString FVraagEind;
+    std::vector<TQueltTabel> FTabellen;
+    TQueltToegang FToegang;
     QString FKoppeling;
 };

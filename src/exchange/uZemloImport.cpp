@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <functional>
+
 namespace {
 const QString kVorigJaar = QString::number(kBelastingjaar - 1);
 
@@ -68,6 +70,39 @@ QString Resultaat(const TTeksten& t, int nieuw, int gewijzigd) {
     if (gewijzigd == 1) regels.append(t.EenGewijzigd);
     if (gewijzigd > 1) regels.append(QString::number(gewijzigd) + t.GewijzigdMeer);
     return regels.isEmpty() ? t.Niets : regels.join(QStringLiteral("\n\r"));
+}
+
+// One of last year's tables taken over by its key: a row missing this year is inserted, a row changed last
+// year updates this year's row; nothing else is touched.
+struct TOvername {
+    QString Select;  // on last year's database
+    QString Insert;  // and the update, on this year's
+    QString Update;
+    QString Tabel;  // this year's table and key column
+    QString Sleutel;
+    int SleutelIndex;  // the select's columns of the key, the creation and the change time
+    int Aanmaak;
+    int Wijzig;
+    TTeksten Teksten;
+};
+// Binds a row of the select to the insert (nieuw) or the update.
+using TBinder = std::function<void(TSqliteStatement& statement, const TSqliteStatement& rij, bool nieuw)>;
+
+QString Overnemen(TOrvADOConnection& oud, TOrvADOConnection& doel, const TOvername& overname, const TBinder& bind) {
+    TSqliteStatement select(oud.Handle(), overname.Select);
+    TSqliteStatement insert(doel.Handle(), overname.Insert);
+    TSqliteStatement update(doel.Handle(), overname.Update);
+    int nieuw = 0, gewijzigd = 0;
+    while (select.Step()) {
+        const bool bestaat = CheckValueExists(&doel, overname.Tabel, overname.Sleutel, QString(), -1, QString(),
+                                              Tekst(select.ColumnValue(overname.SleutelIndex)));
+        if (bestaat && !Gewijzigd(select.ColumnValue(overname.Aanmaak), select.ColumnValue(overname.Wijzig))) continue;
+        TSqliteStatement& statement = bestaat ? update : insert;
+        bind(statement, select, !bestaat);
+        ExecutePrepared(statement);
+        ++(bestaat ? gewijzigd : nieuw);
+    }
+    return Resultaat(overname.Teksten, nieuw, gewijzigd);
 }
 }
 
@@ -135,7 +170,8 @@ QString TZemloConversie::ImportConcerns() {
                              naam))
             continue;
         const QDateTime now = Clock::Now();
-        insert.Bind(QStringLiteral("Naam"), naam);
+        insert.Bind(QStringLiteral("Naam"), PastInKolom(FNieuw, QStringLiteral("concerns"), QStringLiteral("naam"),
+                                                        naam, QStringLiteral("Concern")));
         insert.Bind(QStringLiteral("AanmaakDatum"), now);
         insert.Bind(QStringLiteral("WijzigDatum"), now);
         ExecutePrepared(insert);
@@ -147,18 +183,6 @@ QString TZemloConversie::ImportConcerns() {
 }
 
 QString TZemloConversie::ImportWerkgevers() {
-    TSqliteStatement select(FOud.Handle(),
-                            QStringLiteral(" SELECT W.Loonheffingennummer, W.Naam, W.ConcernId, W.AangifteTijdvak, "
-                                           "W.AanmaakDatum, W.WijzigDatum,         C.Naam AS ConcernNaam    FROM "
-                                           "Werkgevers W         LEFT OUTER JOIN Concerns C         ON W.ConcernId = "
-                                           "C.ConcernId "));
-    TSqliteStatement insert(FNieuw.Handle(),
-                            QStringLiteral(" INSERT INTO Werkgevers ( Loonheffingennummer, Naam,     AangifteTijdvak, "
-                                           "ConcernId, AanmaakDatum, WijzigDatum )  VALUES (:LHNr, :Naam, :Tijdvak, "
-                                           ":ConcernId, :AanmaakDatum, :WijzigDatum) "));
-    TSqliteStatement update(FNieuw.Handle(),
-                            QStringLiteral(" UPDATE Werkgevers SET         ConcernId = :ConcernId,         WijzigDatum "
-                                           "= :WijzigDatum   WHERE Loonheffingennummer = :LHNr "));
     // The import adds no concerns: a name is looked up once.
     QHash<QString, qint64> concernIds;
     const auto concernId = [&](const QVariant& naam) -> QVariant {
@@ -168,77 +192,76 @@ QString TZemloConversie::ImportWerkgevers() {
             found = concernIds.insert(naam.toString(), GetZemloConcernId(&FNieuw, naam.toString()));
         return *found == -1 ? QVariant() : QVariant(*found);
     };
-    int nieuw = 0, gewijzigd = 0;
-    while (select.Step()) {
-        const QString lhnr = Tekst(select.ColumnValue(0));
-        if (!CheckValueExists(&FNieuw, QStringLiteral("werkgevers"), QStringLiteral("loonheffingennummer"), QString(),
-                              -1, QString(), lhnr)) {
-            insert.Bind(QStringLiteral("LHNr"), lhnr);
-            insert.Bind(QStringLiteral("Naam"), Tekst(select.ColumnValue(1)));
-            insert.Bind(QStringLiteral("Tijdvak"), Id(select.ColumnValue(3)));
-            insert.Bind(QStringLiteral("ConcernId"), concernId(select.ColumnValue(6)));
-            const QVariant wijzig = Moment(select.ColumnValue(5));
-            insert.Bind(QStringLiteral("AanmaakDatum"), wijzig);
-            insert.Bind(QStringLiteral("WijzigDatum"), wijzig);
-            ExecutePrepared(insert);
-            ++nieuw;
-        } else if (Gewijzigd(select.ColumnValue(4), select.ColumnValue(5))) {
-            update.Bind(QStringLiteral("ConcernId"), concernId(select.ColumnValue(6)));
-            update.Bind(QStringLiteral("WijzigDatum"), Moment(select.ColumnValue(5)));
-            update.Bind(QStringLiteral("LHNr"), lhnr);
-            ExecutePrepared(update);
-            ++gewijzigd;
-        }
-    }
-    return Resultaat({QStringLiteral("Eén nieuwe werkgever is geïmporteerd."),
-                      QStringLiteral(" nieuwe werkgevers zijn geïmporteerd."),
-                      QStringLiteral("Eén werkgever is aangepast."), QStringLiteral(" werkgevers zijn aangepast."),
-                      QStringLiteral("Werkgevers zijn niet gewijzigd.")},
-                     nieuw, gewijzigd);
+    const TOvername werkgevers{
+        QStringLiteral(" SELECT W.Loonheffingennummer, W.Naam, W.ConcernId, W.AangifteTijdvak, W.AanmaakDatum, "
+                       "W.WijzigDatum,         C.Naam AS ConcernNaam    FROM Werkgevers W         LEFT OUTER JOIN "
+                       "Concerns C         ON W.ConcernId = C.ConcernId "),
+        QStringLiteral(" INSERT INTO Werkgevers ( Loonheffingennummer, Naam,     AangifteTijdvak, ConcernId, "
+                       "AanmaakDatum, WijzigDatum )  VALUES (:LHNr, :Naam, :Tijdvak, :ConcernId, :AanmaakDatum, "
+                       ":WijzigDatum) "),
+        QStringLiteral(" UPDATE Werkgevers SET         ConcernId = :ConcernId,         WijzigDatum = :WijzigDatum   "
+                       "WHERE Loonheffingennummer = :LHNr "),
+        QStringLiteral("werkgevers"),
+        QStringLiteral("loonheffingennummer"),
+        0,
+        4,
+        5,
+        {QStringLiteral("Eén nieuwe werkgever is geïmporteerd."),
+         QStringLiteral(" nieuwe werkgevers zijn geïmporteerd."), QStringLiteral("Eén werkgever is aangepast."),
+         QStringLiteral(" werkgevers zijn aangepast."), QStringLiteral("Werkgevers zijn niet gewijzigd.")}};
+    // Of a changed employer only the concern and the change time come over; its name and kind stay.
+    return Overnemen(
+        FOud, FNieuw, werkgevers, [&](TSqliteStatement& statement, const TSqliteStatement& rij, bool nieuw) {
+            const QString lhnr = Tekst(rij.ColumnValue(0));
+            const QString wie = QStringLiteral("Werkgever ") + lhnr;
+            statement.Bind(QStringLiteral("LHNr"),
+                           nieuw ? PastInKolom(FNieuw, werkgevers.Tabel, werkgevers.Sleutel, lhnr, wie) : lhnr);
+            statement.Bind(QStringLiteral("ConcernId"), concernId(rij.ColumnValue(6)));
+            statement.Bind(QStringLiteral("WijzigDatum"), Moment(rij.ColumnValue(5)));
+            if (!nieuw) return;
+            statement.Bind(QStringLiteral("Naam"), PastInKolom(FNieuw, werkgevers.Tabel, QStringLiteral("naam"),
+                                                               Tekst(rij.ColumnValue(1)), wie));
+            statement.Bind(QStringLiteral("Tijdvak"), Id(rij.ColumnValue(3)));
+            statement.Bind(QStringLiteral("AanmaakDatum"), Moment(rij.ColumnValue(5)));
+        });
 }
 
 QString TZemloConversie::ImportKostencategorieen() {
-    TSqliteStatement select(FOud.Handle(),
-                            QStringLiteral(" SELECT KostengroepId, Omschrijving, VergoedingtypeID,     "
-                                           "Grootboekrekening, GrootboekOmschrijving, Opmerkingen, AanmaakDatum, "
-                                           "WijzigDatum    FROM KostenCategorieen "));
-    TSqliteStatement insert(FNieuw.Handle(),
-                            QStringLiteral(" INSERT INTO KostenCategorieen ( KostengroepId, Omschrijving, "
-                                           "VergoedingtypeID,     Grootboekrekening, "
-                                           "GrootboekOmschrijving,Opmerkingen, AanmaakDatum, WijzigDatum )  VALUES "
-                                           "( :KostengroepId, :Omschrijving, :VergoedingtypeID,     "
-                                           ":Grootboekrekening, :GrootboekOmschrijving, :Opmerkingen, "
-                                           ":AanmaakDatum, :WijzigDatum) "));
-    TSqliteStatement update(FNieuw.Handle(),
-                            QStringLiteral(" UPDATE KostenCategorieen SET         KostengroepId           = "
-                                           ":KostengroepId,         VergoedingtypeID        = :VergoedingtypeID,  "
-                                           "       Grootboekrekening       = :Grootboekrekening,         "
-                                           "GrootboekOmschrijving   = :GrootboekOmschrijving,         Opmerkingen "
-                                           "            = :Opmerkingen,         WijzigDatum             = "
-                                           ":WijzigDatum   WHERE Omschrijving = :Omschrijving "));
-    int nieuw = 0, gewijzigd = 0;
-    while (select.Step()) {
-        const QString omschrijving = Tekst(select.ColumnValue(1));
-        const bool bestaat = CheckValueExists(&FNieuw, QStringLiteral("KostenCategorieen"),
-                                              QStringLiteral("Omschrijving"), QString(), -1, QString(), omschrijving);
-        if (bestaat && !Gewijzigd(select.ColumnValue(6), select.ColumnValue(7))) continue;
-        const QVariant wijzig = Moment(select.ColumnValue(7));
-        TSqliteStatement& statement = bestaat ? update : insert;
-        statement.Bind(QStringLiteral("KostengroepId"), Id(select.ColumnValue(0)));
-        statement.Bind(QStringLiteral("Omschrijving"), omschrijving);
-        statement.Bind(QStringLiteral("VergoedingtypeID"), Id(select.ColumnValue(2)));
-        statement.Bind(QStringLiteral("Grootboekrekening"), Tekst(select.ColumnValue(3)));
-        statement.Bind(QStringLiteral("GrootboekOmschrijving"), Tekst(select.ColumnValue(4)));
-        statement.Bind(QStringLiteral("Opmerkingen"), Tekst(select.ColumnValue(5)));
-        statement.Bind(QStringLiteral("WijzigDatum"), wijzig);
-        if (!bestaat) statement.Bind(QStringLiteral("AanmaakDatum"), wijzig);
-        ExecutePrepared(statement);
-        ++(bestaat ? gewijzigd : nieuw);
-    }
-    return Resultaat({QStringLiteral("Eén nieuwe kostencategorie is geïmporteerd."),
-                      QStringLiteral(" nieuwe kostencategorieën zijn geïmporteerd."),
-                      QStringLiteral("Eén kostencategorie is aangepast."),
-                      QStringLiteral(" kostencategorieën zijn aangepast."),
-                      QStringLiteral("Kostencategorieën zijn niet gewijzigd.")},
-                     nieuw, gewijzigd);
+    const TOvername categorieen{
+        QStringLiteral(" SELECT KostengroepId, Omschrijving, VergoedingtypeID,     Grootboekrekening, "
+                       "GrootboekOmschrijving, Opmerkingen, AanmaakDatum, WijzigDatum    FROM KostenCategorieen "),
+        QStringLiteral(" INSERT INTO KostenCategorieen ( KostengroepId, Omschrijving, VergoedingtypeID,     "
+                       "Grootboekrekening, GrootboekOmschrijving,Opmerkingen, AanmaakDatum, WijzigDatum )  VALUES ( "
+                       ":KostengroepId, :Omschrijving, :VergoedingtypeID,     :Grootboekrekening, "
+                       ":GrootboekOmschrijving, :Opmerkingen, :AanmaakDatum, :WijzigDatum) "),
+        QStringLiteral(" UPDATE KostenCategorieen SET         KostengroepId           = :KostengroepId,         "
+                       "VergoedingtypeID        = :VergoedingtypeID,         Grootboekrekening       = "
+                       ":Grootboekrekening,         GrootboekOmschrijving   = :GrootboekOmschrijving,         "
+                       "Opmerkingen             = :Opmerkingen,         WijzigDatum             = :WijzigDatum   "
+                       "WHERE Omschrijving = :Omschrijving "),
+        QStringLiteral("KostenCategorieen"),
+        QStringLiteral("Omschrijving"),
+        1,
+        6,
+        7,
+        {QStringLiteral("Eén nieuwe kostencategorie is geïmporteerd."),
+         QStringLiteral(" nieuwe kostencategorieën zijn geïmporteerd."),
+         QStringLiteral("Eén kostencategorie is aangepast."), QStringLiteral(" kostencategorieën zijn aangepast."),
+         QStringLiteral("Kostencategorieën zijn niet gewijzigd.")}};
+    return Overnemen(
+        FOud, FNieuw, categorieen, [&](TSqliteStatement& statement, const TSqliteStatement& rij, bool nieuw) {
+            const QString omschrijving = Tekst(rij.ColumnValue(1));
+            const QString wie = QStringLiteral("Kostencategorie \"%1\"").arg(Ingekort(omschrijving));
+            const auto tekst = [&](const char* kolom, int index) {
+                return PastInKolom(FNieuw, categorieen.Tabel, QLatin1String(kolom), Tekst(rij.ColumnValue(index)), wie);
+            };
+            statement.Bind(QStringLiteral("KostengroepId"), Id(rij.ColumnValue(0)));
+            statement.Bind(QStringLiteral("Omschrijving"), nieuw ? tekst("Omschrijving", 1) : omschrijving);
+            statement.Bind(QStringLiteral("VergoedingtypeID"), Id(rij.ColumnValue(2)));
+            statement.Bind(QStringLiteral("Grootboekrekening"), tekst("Grootboekrekening", 3));
+            statement.Bind(QStringLiteral("GrootboekOmschrijving"), tekst("GrootboekOmschrijving", 4));
+            statement.Bind(QStringLiteral("Opmerkingen"), tekst("Opmerkingen", 5));
+            statement.Bind(QStringLiteral("WijzigDatum"), Moment(rij.ColumnValue(7)));
+            if (nieuw) statement.Bind(QStringLiteral("AanmaakDatum"), Moment(rij.ColumnValue(7)));
+        });
 }

@@ -84,6 +84,13 @@ void tst_QueltExport::exportRows_data() {
     QTest::addColumn<QStringList>("afwijkend");   // Werkgeversnummer|Ingangsdatum|AfwijkendeLoonsomVoorZemlo
     QTest::addColumn<QString>("message");
     const QStringList none;
+    const QString onbekend = QStringLiteral("\n\r\n\rNiet geëxporteerd zijn de kosten van deze werkgevers, omdat "
+                                            "Quelt2024 hun loonheffingennummer niet kent:");
+    const QString zonderVertegenwoordiger =
+        QStringLiteral("\n\r\n\rNiet geëxporteerd zijn de kosten van deze concerns, omdat Quelt2024 het "
+                       "loonheffingennummer van hun werkgever met de grootste loonsom niet kent:");
+    const QString zonderLoonsom = QStringLiteral("\n\r\n\rNiet geëxporteerd zijn de kosten van deze concerns, omdat "
+                                                 "geen van hun werkgevers een loonsom heeft:");
     QTest::newRow("the worked example") << QStringList{kConcern,
                                                        Werkgever(1, "111111110L01", "7"),
                                                        Werkgever(2, "222222220L01", "7"),
@@ -110,27 +117,39 @@ void tst_QueltExport::exportRows_data() {
                        Kosten(4, 3, 70, 0, 3),
                        Kosten(4, 13, 1)}
         << none << QStringList{"400|3|225.5", "400|13|1"} << none << "De kosten zijn geëxporteerd.";
-    QTest::newRow("employer not in the payroll is skipped; the number matches in any case")
-        << QStringList{Werkgever(5, "555555550L01", "NULL"), Kosten(5, 3, 200), Werkgever(4, "444444440l01", "NULL"),
-                       Kosten(4, 1, 10)}
-        << none << QStringList{"400|1|10"} << none << "De kosten zijn geëxporteerd.";
+    QTest::newRow("employer not in the payroll is named once; the number matches in any case")
+        << QStringList{Werkgever(5, "555555550L01", "NULL"), Kosten(5, 3, 200), Kosten(5, 4, 20),
+                       Werkgever(4, "444444440l01", "NULL"), Kosten(4, 1, 10)}
+        << none << QStringList{"400|1|10"} << none
+        << "De kosten zijn geëxporteerd." + onbekend + "\n\rW5 (555555550L01)";
     QTest::newRow("a number under two payroll employers: the first row's")
         << QStringList{Werkgever(5, "555555550L01", "NULL"), Kosten(5, 3, 200)}
         << QStringList{QueltWerkgever(550, "2024-01-01", "555555550L01", "E", "1"),
                        QueltWerkgever(500, "2024-01-01", "555555550l01", "E", "1")}
         << QStringList{"550|3|200"} << none << "De kosten zijn geëxporteerd.";
-    QTest::newRow("concern without wage sums goes nowhere")
+    QTest::newRow("concern without wage sums goes nowhere, named")
         << QStringList{kConcern, Werkgever(1, "111111110L01", "7"), Kosten(1, 3, 1000)} << none << none << none
-        << "Geen kosten beschikbaar.";
-    QTest::newRow("concern whose representative is not in the payroll goes nowhere")
+        << "Geen kosten beschikbaar." + zonderLoonsom + "\n\rC";
+    QTest::newRow("concern whose representative is not in the payroll goes nowhere, named")
         << QStringList{kConcern,
                        Werkgever(1, "111111110L01", "7"),
                        Werkgever(5, "555555550L01", "7"),
                        Loonsom(5, 1, 900),
                        Loonsom(1, 1, 100),
                        Kosten(1, 3, 1000),
-                       Kosten(5, 3, 10)}
-        << none << none << none << "Geen kosten beschikbaar.";
+                       Kosten(5, 3, 10),
+                       Kosten(5, 4, 10)}
+        << none << none << none << "Geen kosten beschikbaar." + zonderVertegenwoordiger + "\n\rC (555555550L01)";
+    QStringList veel;
+    QString genoemd;
+    for (int i = 0; i < 12; ++i) {
+        veel << QStringLiteral("INSERT INTO Werkgevers VALUES (%1, '90000%1L01', 'W%1', 1, NULL, NULL, NULL)")
+                    .arg(10 + i)
+             << Kosten(10 + i, 1, 1);
+        if (i < 10) genoemd += QStringLiteral("\n\rW%1 (90000%1L01)").arg(10 + i);
+    }
+    QTest::newRow("more than ten left out: the first ten and how many more")
+        << veel << none << none << none << "Geen kosten beschikbaar." + onbekend + genoemd + "\n\ren nog 2.";
 }
 
 void tst_QueltExport::exportRows() {
@@ -197,7 +216,9 @@ void tst_QueltExport::payrollEmployerAsGetQueltWerkgeverIdFindsIt() {
                QueltWerkgever(100, "2024-01-01", "111111110L01", "A", "1"),
                QueltWerkgever(301, "2023-01-01", "333333330L01", "C", "1"),
                QueltWerkgever(400, "2024-01-01", "444444440L01 ", "D", "1")});
-    QCOMPARE(Export(f), QStringLiteral("De kosten zijn geëxporteerd."));
+    QCOMPARE(Export(f), QStringLiteral("De kosten zijn geëxporteerd.\n\r\n\rNiet geëxporteerd zijn de kosten van deze "
+                                       "werkgevers, omdat Quelt2024 hun loonheffingennummer niet kent:\n\rW4 "
+                                       "(444444440L01)\n\rW5 (555555550L01)"));
     TOrvADOConnection quelt;
     ConnectDatabase(quelt, f.QueltPath(), QString(), QStringLiteral("Share Deny None"));
     QStringList expected;
@@ -299,7 +320,8 @@ void tst_QueltExport::sameAsTheSelectsOneByOne() {
     quelt.Close();
     afwijkend.sort();
 
-    QCOMPARE(Export(f), QStringLiteral("De kosten zijn geëxporteerd."));
+    // The employers missing from the payroll are named after it.
+    QVERIFY(Export(f).startsWith(QStringLiteral("De kosten zijn geëxporteerd.\n\r\n\rNiet geëxporteerd")));
     QStringList actual;
     for (const QString& r :
          f.QueltRows(QStringLiteral("SELECT Werkgeversnummer, Periode, Bedrag FROM Werkkosten ORDER BY "

@@ -95,6 +95,10 @@ private Q_SLOTS:
     void unusablePayrollDatabase();
     void failureAtEveryStatement_data();
     void failureAtEveryStatement();
+    void badAmounts_data();
+    void badAmounts();
+    void tooLongForItsColumn_data();
+    void tooLongForItsColumn();
 };
 
 void tst_QueltFailures::invalidLink_data() {
@@ -274,6 +278,122 @@ void tst_QueltFailures::failureAtEveryStatement() {
     VulKleineRun(f);
     QCOMPARE(Bevestigd(functie, f.Data).Status, TUitwisselingStatus::Uitgevoerd);
     QCOMPARE(f.AllRows().replaceInStrings(f.Koppeling(), QStringLiteral("<link>")), after);
+}
+
+void tst_QueltFailures::badAmounts_data() {
+    QTest::addColumn<QStringList>("quelt");  // besides employer 10 with a booking of 100 in February
+    QTest::addColumn<QString>("fout");       // after the run's prefixes; empty: the run imports
+    QTest::addColumn<QString>("januari");    // the January wage sum then (500 before)
+    const QString boeking = QStringLiteral("INSERT INTO BoekingsKolommen (Werkgeversnummer, Kolomboeking, KolomBedrag, "
+                                           "Boekingsdatum) VALUES (%1, %2, %3, '%4')");
+    const auto januari = [&](const char* bedrag) {
+        return QStringList{boeking.arg(10).arg(14).arg(QLatin1String(bedrag), "2024-01-31 08:00:00")};
+    };
+    const QString lead = QStringLiteral(
+        "Quelt-werkgever 10 \"Een\" (loonheffingennummer 222222220L01): de boeking van 31-01-2024 heeft ");
+    const QString bereik =
+        QStringLiteral("; het programma kan alleen bedragen van -99.999.999,99 tot en met 999.999.999,99 tonen.");
+    const QString niets = QStringLiteral(" De loonsommen zijn niet geïmporteerd.");
+    QTest::newRow("text") << januari("'abc'") << lead + "als bedrag \"abc\"; dat is geen getal." + niets << "";
+    QTest::newRow("NaN as text") << januari("'NaN'") << lead + "als bedrag \"NaN\"; dat is geen getal." + niets << "";
+    QTest::newRow("empty") << januari("NULL") << lead + "geen bedrag (leeg)." + niets << "";
+    QTest::newRow("empty text") << januari("' '") << lead + "geen bedrag (leeg)." + niets << "";
+    QTest::newRow("1.7e308") << januari("1.7e308") << lead + "als bedrag 1,7E+308" + bereik + niets << "";
+    QTest::newRow("-1.7e308") << januari("-1.7e308") << lead + "als bedrag -1,7E+308" + bereik + niets << "";
+    QTest::newRow("infinite") << januari("1e999") << lead + "als bedrag oneindig" + bereik + niets << "";
+    QTest::newRow("the largest amount") << januari("999999999.99") << ""
+                                        << "999999999.99";
+    QTest::newRow("a cent more") << januari("1000000000.00") << lead + "als bedrag 1.000.000.000,00" + bereik + niets
+                                 << "";
+    QTest::newRow("the smallest amount") << januari("-99999999.99") << ""
+                                         << "-99999999.99";
+    QTest::newRow("a cent less") << januari("-100000000.00") << lead + "als bedrag -100.000.000,00" + bereik + niets
+                                 << "";
+    QTest::newRow("a sum beyond the largest amount")
+        << (januari("600000000") + januari("400000000"))
+        << "Quelt-werkgever 10 \"Een\" (loonheffingennummer 222222220L01): de loonsom over de periode Januari "
+           "(01-01-2024 tot en met 31-01-2024) komt op 1.000.000.000,00" +
+               bereik + niets
+        << "";
+    QTest::newRow("a bad amount that counts for no wage sum: another column, another year, an unknown employer")
+        << QStringList{boeking.arg(10).arg(13).arg(QLatin1String("'abc'"), "2024-01-10 00:00:00"),
+                       boeking.arg(10).arg(14).arg(QLatin1String("NULL"), "2023-12-31 23:00:00"),
+                       QueltWerkgever(30, "2024-01-01", "999999990L01", "Onbekend", "1"),
+                       boeking.arg(30).arg(14).arg(QLatin1String("'abc'"), "2024-01-10 00:00:00")}
+        << ""
+        << "500";
+}
+
+// A booking that is no amount, or a wage sum the numeric edit cannot show, refuses the run with a message
+// naming the payroll employer, the date and the value; neither database changes.
+void tst_QueltFailures::badAmounts() {
+    QFETCH(QStringList, quelt);
+    QFETCH(QString, fout);
+    QFETCH(QString, januari);
+    TQueltFixture f;
+    f.InZemlo({QStringLiteral("INSERT INTO Werkgevers VALUES (1, '222222220L01', 'Een', 1, NULL, NULL, NULL)"),
+               QStringLiteral("INSERT INTO Loonsommen (WerkgeverId, Periode, Proforma, Bedrag) VALUES (1, 1, 0, 500), "
+                              "(1, 2, 0, 600)")});
+    f.InQuelt(
+        QStringList{QueltWerkgever(10, "2024-01-01", "222222220L01", "Een", "1"), Boeking(10, 14, 100, "2024-02-05")} +
+        quelt);
+    const QStringList before = f.AllRows();
+    if (!fout.isEmpty()) {
+        QCOMPARE(CaughtError([&] { Bevestigd(QStringLiteral("loonsommen"), f.Data); }),
+                 PrefixVan(QStringLiteral("loonsommen")) + QStringLiteral("LoonsommenBijwerkenPerTijdvakNummer: ") +
+                     fout);
+        QCOMPARE(f.AllRows(), before);
+        return;
+    }
+    QCOMPARE(Bevestigd(QStringLiteral("loonsommen"), f.Data).Tekst, QStringLiteral("Loonsommen zijn geïmporteerd."));
+    QCOMPARE(f.ZemloRows(QStringLiteral("SELECT Periode, Bedrag FROM Loonsommen ORDER BY Periode")),
+             (QStringList{QStringLiteral("1|") + januari, QStringLiteral("2|100")}));
+}
+
+void tst_QueltFailures::tooLongForItsColumn_data() {
+    QTest::addColumn<QString>("lhnr");  // of a second new payroll employer, after one that fits
+    QTest::addColumn<QString>("naam");
+    QTest::addColumn<QString>("fout");  // empty: both are imported
+    const QString a100 = QString(100, u'a');
+    QTest::newRow("name as long as its column") << "333333330L01" << a100 << "";
+    QTest::newRow("name a character longer")
+        << "333333330L01" << a100 + u'b'
+        << "Quelt-werkgever met loonheffingennummer 333333330L01: de waarde \"" + QString(50, u'a') +
+               "...\" is 101 tekens lang; in de kolom Naam van de tabel Werkgevers passen ten hoogste 100 tekens.";
+    QTest::newRow("number as long as its column") << "33333333001234567890"
+                                                  << "Drie"
+                                                  << "";
+    QTest::newRow("number a character longer")
+        << "333333330012345678901"
+        << "Drie"
+        << "Quelt-werkgever met loonheffingennummer 333333330012345678901: de waarde \"333333330012345678901\" is 21 "
+           "tekens lang; in de kolom Loonheffingennummer van de tabel Werkgevers passen ten hoogste 20 tekens.";
+    QTest::newRow("a number the program holds is not written") << "111111110L01" << a100 + u'b' << "";
+}
+
+// A value longer than its column ends the employer import with the error; nothing is stored.
+void tst_QueltFailures::tooLongForItsColumn() {
+    QFETCH(QString, lhnr);
+    QFETCH(QString, naam);
+    QFETCH(QString, fout);
+    TQueltFixture f;
+    f.InZemlo({QStringLiteral("INSERT INTO Werkgevers VALUES (1, '111111110L01', 'Een', 1, NULL, NULL, NULL)")});
+    f.InQuelt({QueltWerkgever(20, "2024-01-01", "222222220L01", "Twee", "1"),
+               QStringLiteral("INSERT INTO Werkgever (Werkgeversnummer, Ingangsdatum, Loonbelastingnummer, Naam, "
+                              "Bericht_TijdvakSoort) VALUES (30, '2024-01-01 00:00:00', '%1', '%2', 1)")
+                   .arg(lhnr, naam)});
+    const QStringList before = f.AllRows();
+    if (!fout.isEmpty()) {
+        QCOMPARE(CaughtError([&] { Bevestigd(QStringLiteral("werkgevers"), f.Data); }),
+                 PrefixVan(QStringLiteral("werkgevers")) + fout);
+        QCOMPARE(f.AllRows(), before);
+        return;
+    }
+    Bevestigd(QStringLiteral("werkgevers"), f.Data);
+    QStringList expected{QStringLiteral("111111110L01|Een"), QStringLiteral("222222220L01|Twee")};
+    if (lhnr != u"111111110L01") expected.append(lhnr + u'|' + naam);
+    QCOMPARE(f.ZemloRows(QStringLiteral("SELECT Loonheffingennummer, Naam FROM Werkgevers ORDER BY WerkgeverId")),
+             expected);
 }
 
 QTEST_GUILESS_MAIN(tst_QueltFailures)

@@ -155,10 +155,13 @@ void tst_QueltImport::periodBorders_data() {
         {"2024-12-31", 13}, {"2025-01-15", 13}, {"2025-01-31", 13}, {"2025-02-01", 0}};
     for (const auto& [datum, periode] : vierWeken)
         QTest::addRow("four weeks %s", datum) << 2 << QString::fromLatin1(datum) << periode;
-    // The bound dates are midnight: a time of day on a period's last day lies after it.
-    QTest::newRow("month, last day in the morning") << 1 << "2024-01-31 08:00:00" << 0;
+    // A booking counts by its day, whatever its time of day.
+    QTest::newRow("month, last day in the morning") << 1 << "2024-01-31 08:00:00" << 1;
+    QTest::newRow("month, last second of the last day") << 1 << "2024-01-31 23:59:59" << 1;
     QTest::newRow("month, first day in the morning") << 1 << "2024-02-01 08:00:00" << 2;
-    QTest::newRow("four weeks, last day of the extension in the morning") << 2 << "2025-01-31 08:00:00" << 0;
+    QTest::newRow("four weeks, last day in the evening") << 2 << "2024-01-28 20:00:00" << 1;
+    QTest::newRow("four weeks, last day of the extension in the morning") << 2 << "2025-01-31 08:00:00" << 13;
+    QTest::newRow("four weeks, the day after the extension at midnight") << 2 << "2025-02-01 00:00:00" << 0;
 }
 
 void tst_QueltImport::periodBorders() {
@@ -244,12 +247,13 @@ void tst_QueltImport::sameAsThePerPeriodSelect() {
          QueltWerkgever(5001, "2024-01-01", qPrintable(eerste[0].toLower()), "Tweede", qPrintable(eerste[1])),
          QueltWerkgever(5002, "2024-01-01", "999999990L01", "Zonder soort", "NULL"),
          Boeking(5001, 14, 11.11, "2024-03-03"), Boeking(5002, 14, 22.22, "2024-03-03"),
-         Boeking(1001, 14, 0, "2024-05-05 10:00:00"), Boeking(1001, 14, 0, "2024-05-05"),
+         Boeking(1001, 14, 0, "2024-05-05 10:00:00"), Boeking(1001, 14, 7.5, "2024-05-31 16:30:00"),
+         Boeking(1001, 14, 0, "2024-05-05"),
          QStringLiteral("INSERT INTO BoekingsKolommen (Werkgeversnummer, Kolomboeking, KolomBedrag, Boekingsdatum) "
-                        "VALUES (1001, 14, NULL, '2024-06-06 00:00:00'), (1001, 14, 5, 20240707), "
-                        "(7777, 14, 5, '2024-07-07 00:00:00')")});
+                        "VALUES (1001, 14, 5, 20240707), (7777, 14, 5, '2024-07-07 00:00:00')")});
 
-    // The reference: the statements one by one on the databases as they are before the import.
+    // The reference: the statements one by one on the databases as they are before the import, each period
+    // up to the last second of its last day.
     QMap<std::pair<qint64, int>, std::pair<qint64, double>> definitief;  // (employer, period) -> (key, amount)
     for (const QString& row : f.ZemloRows(QStringLiteral("SELECT WerkgeverId, Periode, LoonsomId, Bedrag FROM "
                                                          "Loonsommen WHERE Proforma = 0"))) {
@@ -270,7 +274,7 @@ void tst_QueltImport::sameAsThePerPeriodSelect() {
         for (int periode = 1; periode <= AantalPerioden(soort); ++periode) {
             const TImportTijdvak tijdvak = ImportTijdvak(soort, periode);
             select.ParamByName(QStringLiteral("DtBegin")).SetAsDateTime(tijdvak.Begin.startOfDay());
-            select.ParamByName(QStringLiteral("DtEind")).SetAsDateTime(tijdvak.Eind.startOfDay());
+            select.ParamByName(QStringLiteral("DtEind")).SetAsDateTime(QDateTime(tijdvak.Eind, QTime(23, 59, 59)));
             select.ParamByName(QStringLiteral("AangifteTijdvak")).SetAsInteger(soort);
             select.Open();
             for (int r = 0; r < select.RecordCount(); ++r) {

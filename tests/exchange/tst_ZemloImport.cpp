@@ -63,6 +63,8 @@ private Q_SLOTS:
     void conversion();
     void failingImportRollsBackOnlyItself_data();
     void failingImportRollsBackOnlyItself();
+    void tooLongForItsColumn_data();
+    void tooLongForItsColumn();
     void unusableLastYear_data();
     void unusableLastYear();
     void proposedFolder();
@@ -249,6 +251,86 @@ void tst_ZemloImport::failingImportRollsBackOnlyItself() {
         QCOMPARE(AllRowsOf(nieuw), voor);
         QVERIFY(!nieuw.InTransaction());
     }
+}
+
+void tst_ZemloImport::tooLongForItsColumn_data() {
+    QTest::addColumn<QString>("vorigJaar");
+    QTest::addColumn<int>("stap");         // the import that ends with the error; -1: all run
+    QTest::addColumn<QString>("bericht");  // the error; when all run, "length|value" of a long text stored, if any
+    const QString a = QString(50, u'a');
+    const QString wg =
+        QStringLiteral("INSERT INTO Werkgevers (Loonheffingennummer, Naam, AangifteTijdvak, AanmaakDatum, "
+                       "WijzigDatum) VALUES ('%1', '%2', 1, '2023-01-01 00:00:00', '%3')");
+    const QString kc =
+        QStringLiteral("INSERT INTO Kostencategorieen (Omschrijving, VergoedingtypeId, Grootboekrekening, "
+                       "GrootboekOmschrijving, Opmerkingen) VALUES ('%1', 1, '%2', '%3', '%4')");
+    const QString langer = QStringLiteral(" is %1 tekens lang; in de kolom %2 van de tabel %3 passen ten hoogste %4 "
+                                          "tekens.");
+    QTest::newRow("concern name a character longer")
+        << QStringLiteral("INSERT INTO Concerns (Naam) VALUES ('%1')").arg(a + a + 'b') << 0
+        << "TfrmZemloImport.ImportConcerns: Concern: de waarde \"" + a + "...\"" +
+               langer.arg(101).arg("Naam", "Concerns").arg(100);
+    QTest::newRow("employer name a character longer")
+        << wg.arg("111111110", a + a + 'b', "2023-01-01 00:00:00") << 1
+        << "TfrmZemloImport.ImportWerkgevers: Werkgever 111111110: de waarde \"" + a + "...\"" +
+               langer.arg(101).arg("Naam", "Werkgevers").arg(100);
+    QTest::newRow("a changed employer present this year: its name is not written")
+        << wg.arg("222222220", a + a + 'b', "2023-05-05 00:00:00") << -1 << "";
+    QTest::newRow("description a character longer")
+        << kc.arg("K-" + a + a + a.left(49), "1", "", "") << 2
+        << "TfrmZemloImport.ImportKostencategorieen: Kostencategorie \"K-" + a.left(48) + "...\": de waarde \"K-" +
+               a.left(48) + "...\"" + langer.arg(151).arg("Omschrijving", "Kostencategorieen").arg(150);
+    QTest::newRow("a changed category's ledger description a character longer")
+        << kc.arg("K-bestaand", "1", a + a + 'b', "") +
+               ";UPDATE Kostencategorieen SET AanmaakDatum = '2023-01-01 00:00:00', WijzigDatum = '2023-02-02 "
+               "00:00:00'"
+        << 2
+        << "TfrmZemloImport.ImportKostencategorieen: Kostencategorie \"K-bestaand\": de waarde \"" + a + "...\"" +
+               langer.arg(101).arg("GrootboekOmschrijving", "Kostencategorieen").arg(100);
+    QTest::newRow("remarks have no length")
+        << kc.arg("K-nieuw", "1", "", QString(5000, u'x')) << -1 << "5000|" + QString(5000, u'x');
+}
+
+// A value longer than its column this year ends its import with the error and leaves nothing of it; the
+// imports before it stay. SQLite would store it whole.
+void tst_ZemloImport::tooLongForItsColumn() {
+    QFETCH(QString, vorigJaar);
+    QFETCH(int, stap);
+    QFETCH(QString, bericht);
+    TTestDatabase nieuwBestand, oudBestand(QStringLiteral("Zemlo2023.mdb"));
+    {
+        TOrvADOConnection setup;
+        oudBestand.Open(setup);
+        for (const QString& sql : vorigJaar.split(u';')) Exec(setup, sql);
+    }
+    TdmMain data;
+    TOrvADOConnection& nieuw = *data.ADOConnectionZemlo;
+    ConnectDatabase(nieuw, nieuwBestand.Path(), QString(), QStringLiteral("Share Exclusive"));
+    Exec(nieuw, QStringLiteral("INSERT INTO Werkgevers (Loonheffingennummer, Naam, AangifteTijdvak) VALUES "
+                               "('222222220', 'Dit jaar', 1)"));
+    Exec(nieuw,
+         QStringLiteral("INSERT INTO Kostencategorieen (Omschrijving, VergoedingtypeId) VALUES ('K-bestaand', 1)"));
+    TOrvADOConnection oud;
+    TZemloConversie conversie(data, oud, oudBestand.Directory());
+    const TScriptedPresenter noMessages;
+    for (int i = 0; i < 3; ++i) {
+        if (i != stap) {
+            QCOMPARE(conversie.Stappen()[size_t(i)]->Uitvoeren().Status, TUitwisselingStatus::Uitgevoerd);
+            continue;
+        }
+        const QStringList voor = AllRowsOf(nieuw);
+        QCOMPARE(CaughtError([&] { conversie.Stappen()[size_t(i)]->Uitvoeren(); }), bericht);
+        QCOMPARE(AllRowsOf(nieuw), voor);
+        QVERIFY(!nieuw.InTransaction());
+        return;
+    }
+    // The longest text of last year's rows is stored whole, or the text this year had stays.
+    QStringList langste;
+    for (const char* sql :
+         {"SELECT Naam FROM Concerns", "SELECT Naam FROM Werkgevers", "SELECT Opmerkingen FROM Kostencategorieen"})
+        for (const QString& waarde : RowsOf(nieuw, QLatin1String(sql)))
+            if (waarde.size() > 90) langste.append(QString::number(waarde.size()) + u'|' + waarde);
+    QCOMPARE(langste, bericht.isEmpty() ? QStringList() : QStringList{bericht});
 }
 
 void tst_ZemloImport::unusableLastYear_data() {
