@@ -66,7 +66,10 @@ void tst_CliQuelt::demoWithPayrollRunsEveryExchange() {
 
     const TCliRun export_ = Cli(QStringLiteral("exporteer-kosten"), zemlo);
     QCOMPARE(export_.ExitCode, 0);
-    QCOMPARE(export_.Out, QStringLiteral("De kosten zijn geëxporteerd.\n"));
+    // The demo's employers that the payroll does not know are named after the message.
+    QVERIFY2(export_.Out.startsWith(QStringLiteral("De kosten zijn geëxporteerd.\n\r\n\rNiet geëxporteerd zijn de "
+                                                   "kosten van deze werkgevers")),
+             qPrintable(export_.Out));
     QVERIFY(Rows(quelt, QStringLiteral("SELECT COUNT(*) FROM Werkkosten")).first().toInt() > 0);
 }
 
