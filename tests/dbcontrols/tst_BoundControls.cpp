@@ -1,6 +1,6 @@
 // The bound controls on a form with an output set on a test table: empty and changed per kind, texts cut
 // to their column, the required look taken from NOT NULL, the message path of a missing value, Escape,
-// copying from a disabled control, the key/description lists and the lookup list.
+// copying from a disabled control, the key/description lists, the lookup list and the rows a drop-down opens.
 
 #include "binding/ADOOutSet.h"
 #include "binding/OrvADOConnection.h"
@@ -20,7 +20,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtGui/QClipboard>
+#include <QtGui/QFontMetrics>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QVBoxLayout>
@@ -80,6 +83,8 @@ private Q_SLOTS:
     void programLookAppliesToEveryDropDown();
     void leavingAChangedControlIsReported_data();
     void leavingAChangedControlIsReported();
+    void dropDownOpensItsRows_data();
+    void dropDownOpensItsRows();
 };
 
 void tst_BoundControls::InitTest() {
@@ -248,6 +253,8 @@ void tst_BoundControls::requiredLookFollowsTheSchema() {
     QCOMPARE(edit->MaxLength(), maxLength);
     auto* label = Child<TOrvLabel>(edit, "ComponentLabel");
     QCOMPARE(label->font().bold(), required);
+    // The whole caption shows, also in bold.
+    QVERIFY(label->width() >= QFontMetrics(label->font()).horizontalAdvance(label->text()));
     QCOMPARE(label->palette().color(QPalette::WindowText),
              required ? QColor(Qt::darkRed) : QApplication::palette().color(QPalette::WindowText));
 }
@@ -510,6 +517,39 @@ void tst_BoundControls::leavingAChangedControlIsReported() {
     next->SetFocus();
     QCOMPARE(reported, changes);
     QCOMPARE(presenter.Count(), messages);
+}
+
+void tst_BoundControls::dropDownOpensItsRows_data() {
+    QTest::addColumn<int>("items");
+    QTest::addColumn<int>("rows");   // the drop-down's MaxVisibleItems
+    QTest::addColumn<int>("shown");  // rows in the opened list without scrolling
+    QTest::newRow("more items than rows") << 14 << 8 << 8;
+    QTest::newRow("as many as rows") << 8 << 8 << 8;
+    QTest::newRow("fewer items") << 3 << 8 << 3;
+    QTest::newRow("sixteen rows") << 20 << 16 << 16;
+}
+
+void tst_BoundControls::dropDownOpensItsRows() {
+    QFETCH(int, items);
+    QFETCH(int, rows);
+    QFETCH(int, shown);
+    auto* control = Add<TOrvDBComboboxEx>("cmbTijdvak", "Tijdvak");
+    QStringList lines;
+    for (int i = 1; i <= items; ++i) lines << QStringLiteral("%1=Periode %1").arg(i);
+    control->AssignItems(lines);
+    QComboBox* combo = control->ComboBox();
+    combo->setMaxVisibleItems(rows);
+    FForm->show();
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    const auto whole = [&] {
+        int count = 0;
+        for (int i = 0; i < items; ++i)
+            if (view->viewport()->rect().contains(view->visualRect(combo->model()->index(i, 0)))) ++count;
+        return count;
+    };
+    QTRY_COMPARE(whole(), shown);
+    combo->hidePopup();
 }
 
 QTEST_MAIN(tst_BoundControls)
