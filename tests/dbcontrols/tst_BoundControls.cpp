@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QtGui/QClipboard>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QImage>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -85,6 +86,8 @@ private Q_SLOTS:
     void leavingAChangedControlIsReported();
     void dropDownOpensItsRows_data();
     void dropDownOpensItsRows();
+    void disabledValueInTheDisabledColour_data();
+    void disabledValueInTheDisabledColour();
 };
 
 void tst_BoundControls::InitTest() {
@@ -550,6 +553,55 @@ void tst_BoundControls::dropDownOpensItsRows() {
     };
     QTRY_COMPARE(whole(), shown);
     combo->hidePopup();
+}
+
+// A record shown read-only (delete mode) shows every value in the disabled text colour, whatever the kind.
+void tst_BoundControls::disabledValueInTheDisabledColour_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QVariant>("loaded");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("edit") << "edit" << QVariant("Bakker") << false;
+    QTest::newRow("amount") << "numeric" << QVariant(1234.5) << false;
+    QTest::newRow("key list") << "comboex" << QVariant(1) << false;
+    QTest::newRow("lookup list") << "lookup" << QVariant(1) << false;
+    QTest::newRow("lookup list, enabled") << "lookup" << QVariant(1) << true;
+}
+
+void tst_BoundControls::disabledValueInTheDisabledColour() {
+    QFETCH(QString, kind);
+    QFETCH(QVariant, loaded);
+    QFETCH(bool, enabled);
+    auto* group = new TOrvDataGroup(FForm.get());
+    TOrvDBComponent* control = nullptr;
+    if (kind == QLatin1String("edit"))
+        control = Add<TOrvDBEdit>("edNaam", "Naam");
+    else if (kind == QLatin1String("numeric"))
+        control = Add<TOrvDBNumericEdit>("edBedrag", "Bedrag");
+    else if (kind == QLatin1String("comboex"))
+        control = Add<TOrvDBComboboxEx>("cmbTijdvak", "Tijdvak");
+    else
+        control = Add<TOrvDBLookupCombo>("cmbConcern", "ConcernId");
+    if (auto* combo = qobject_cast<TOrvDBCustomComboboxEx*>(control))
+        combo->AssignItems({QStringLiteral("1=Maand"), QStringLiteral("2=4-weken")});
+    control->SetDataGroup(group);
+    TDBValue value;
+    control->ReadField(loaded, value);
+    control->ForceDBValue(value);
+    if (!enabled) group->DisableControls();
+    FForm->resize(300, 60);
+    FForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+    // The darkest pixel inside the input, left of a drop-down's arrow: the text's colour.
+    const QImage shown =
+        control
+            ->grab(QRect(control->WinControlLeft(), 0, control->width() - control->WinControlLeft(), control->height())
+                       .adjusted(3, 3, -20, -3))
+            .toImage();
+    QRgb darkest = qRgb(255, 255, 255);
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (qGray(shown.pixel(x, y)) < qGray(darkest)) darkest = shown.pixel(x, y);
+    QCOMPARE(QColor(darkest), enabled ? group->EnabledColor() : QColor(96, 96, 96));
 }
 
 QTEST_MAIN(tst_BoundControls)
