@@ -1,13 +1,15 @@
 // screenshot_windows: the main window on a program folder's database, the service information window and
 // the employer filter, the payroll link window, the conversion window, the report window with its PDF's first
-// page, the maintenance lists and edit windows, and the employer window with its cost and wage sum tabs, the
-// cost window and the pick window, saved as PNG files for review.
+// page, the maintenance lists and their edit and add windows, and the employer window with its cost and wage sum
+// tabs (also in delete mode), the wage sum and cost windows (a cost also in delete mode) and the pick window,
+// saved as PNG files for review.
 //   screenshot_windows PROGRAM_DIR OUTPUT_DIR   (run under Xvfb or with QT_QPA_PLATFORM=offscreen)
 
 #include "binding/OrvQuery.h"
 #include "controls/OrvComp.h"
 #include "controls/OrvDBSortGrid.h"
 #include "core/dMain.h"
+#include "dbcontrols/DbcompCombos.h"
 #include "dbcontrols/DbcompPickList.h"
 #include "dbcontrols/fPickList.h"
 #include "exchangeui/fQueltKoppeling.h"
@@ -57,6 +59,14 @@ template <class Save> bool SaveEmployerWindows(TfrmMain& main, Save&& save) {
     if (!save(window, "werkgever-kosten.png")) return false;
     window.findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
     if (!save(window, "werkgever-loonsommen.png")) return false;
+    TfrmMutWerkgever removal(&main);
+    removal.Initialize(mdDelete, int(employer));
+    if (!save(removal, "werkgever-verwijderen.png")) return false;
+    removal.hide();
+    TfrmMutWerkgever newEmployer(&main);
+    newEmployer.Initialize(mdInsert, -1);
+    if (!save(newEmployer, "werkgever-toevoegen.png")) return false;
+    newEmployer.hide();
     const int tijdvak =
         int(First(main, QStringLiteral("SELECT AangifteTijdvak FROM Werkgevers WHERE WerkgeverId = %1").arg(employer)));
     TfrmMutLoonsom wageSum(&window);
@@ -66,17 +76,25 @@ template <class Save> bool SaveEmployerWindows(TfrmMain& main, Save&& save) {
         employer, tijdvak);
     if (!save(wageSum, "loonsom-wijzigen.png")) return false;
     wageSum.hide();
+    TfrmMutLoonsom newWageSum(&window);
+    newWageSum.Initialize(mdInsert, -1, employer, tijdvak);
+    if (!save(newWageSum, "loonsom-toevoegen.png")) return false;
+    newWageSum.hide();
+    const int costId = int(First(
+        main,
+        QStringLiteral("SELECT MIN(KostenId) FROM Kosten WHERE KostenTypeId = 1 AND WerkgeverId = %1").arg(employer)));
     TfrmMutKosten cost(&window);
-    cost.Initialize(
-        mdEdit,
-        int(First(main, QStringLiteral("SELECT MIN(KostenId) FROM Kosten WHERE KostenTypeId = 1 AND WerkgeverId = %1")
-                            .arg(employer))),
-        employer, tijdvak);
+    cost.Initialize(mdEdit, costId, employer, tijdvak);
     if (!save(cost, "kosten-wijzigen.png")) return false;
     cost.hide();
+    // Delete mode shows the record read-only: the drop-downs' texts in the disabled colour.
+    TfrmMutKosten costRemoval(&window);
+    costRemoval.Initialize(mdDelete, costId, employer, tijdvak);
+    if (!save(costRemoval, "kosten-verwijderen.png")) return false;
+    costRemoval.hide();
     TfrmMutKosten newCost(&window);
     newCost.Initialize(mdInsert, -1, employer, tijdvak);
-    newCost.show();
+    if (!save(newCost, "kosten-toevoegen.png")) return false;
     auto* pick = newCost.findChild<TOrvDBPickList*>(QStringLiteral("plKostenCategorie"));
     pick->Edit()->setText(QStringLiteral("werkplek"));
     bool saved = false;
@@ -102,6 +120,7 @@ int main(int argc, char* argv[]) {
     }
     QApplication::setFont(QFont(QStringLiteral("Arial"), 10));
     UseProgramGridColors();
+    UseProgramComboboxLook();
     SetProgramDirectory(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
     const QDir output(QString::fromLocal8Bit(argv[2]));
     const auto save = [&](QWidget& window, const char* name) {
@@ -161,6 +180,10 @@ int main(int argc, char* argv[]) {
     concern.Initialize(mdEdit, 1);
     if (!save(concern, "concern-wijzigen.png")) return 1;
     concern.hide();
+    TfrmMutConcern newConcern(&concerns);
+    newConcern.Initialize(mdInsert, -1);
+    if (!save(newConcern, "concern-toevoegen.png")) return 1;
+    newConcern.hide();
     concerns.hide();
     TfrmSelKostencategorieen categories(&main);
     categories.Initialize();
@@ -169,6 +192,10 @@ int main(int argc, char* argv[]) {
     category.Initialize(mdEdit, 1);
     if (!save(category, "kostencategorie-wijzigen.png")) return 1;
     category.hide();
+    TfrmMutKostencategorie newCategory(&categories);
+    newCategory.Initialize(mdInsert, -1);
+    if (!save(newCategory, "kostencategorie-toevoegen.png")) return 1;
+    newCategory.hide();
     categories.hide();
     return SaveEmployerWindows(main, save) ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QProxyStyle>
 
 namespace {
 void SetBase(QWidget* widget, const QColor& color) {
@@ -22,6 +23,25 @@ void SetBase(QWidget* widget, const QColor& color) {
 QColor NormalBase() { return QPalette().color(QPalette::Base); }
 
 bool IsEnter(const QKeyEvent* event) { return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter; }
+
+// The platform's style opens a drop-down as a menu of all its items, which ignores the rows a drop-down asks
+// for (MaxVisibleItems); the program's drop-downs open a list of that many rows, as on Windows.
+class TListPopupStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        return hint == SH_ComboBox_Popup ? 0 : QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+QStyle* ListPopupStyle() {
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new TListPopupStyle();
+        style->setParent(qApp);  // goes with the application, after the last drop-down
+    }
+    return style;
+}
 }
 
 int RunModal(const std::function<int()>& exec) {
@@ -333,6 +353,7 @@ void TOrvMemo::contextMenuEvent(QContextMenuEvent* event) {
 // --- TOrvCombobox ---
 
 TOrvCombobox::TOrvCombobox(QWidget* parent) : QComboBox(parent) {
+    setStyle(ListPopupStyle());
     QFont f = font();
     f.setFamily(QStringLiteral("Microsoft Sans Serif"));
     setFont(f);

@@ -21,6 +21,11 @@ bool TOrvDBSortGridPrivate::GridKeyDown(int key, Qt::KeyboardModifiers modifiers
         ShowDebugInfo();
         return true;
     }
+    // Enter right after typing acts on the row the search finds, not on the row before it.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && FSearchTimer->isActive()) {
+        FSearchTimer->stop();
+        RunIncrementalSearch();
+    }
     // Cells are never edited.
     if (key == Qt::Key_F2 || (ctrl && (key == Qt::Key_Return || key == Qt::Key_Enter))) return true;
     switch (key) {

@@ -267,7 +267,7 @@ void TOrvNumericEdit::UpdateDisplayLabel() {
     // Without the focus the label covers the template, so an empty field shows nothing, not its separator.
     FDisplayLabel->setText(IsEmpty() ? QString() : text().trimmed());
     FDisplayLabel->setAlignment(FAlignment | Qt::AlignVCenter);
-    FDisplayLabel->setPalette(palette());
+    // The label takes the edit's colours as they change (focus, the disabled text colour): it has none of its own.
     FDisplayLabel->setBackgroundRole(QPalette::Base);
     FDisplayLabel->setVisible(!hasFocus());
 }

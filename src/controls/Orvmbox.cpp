@@ -215,10 +215,6 @@ void TOrvMessageForm::Prepare(TOrvMessageType kind, const QString& caption, cons
     FDetailsLink->setText(QStringLiteral("Details >>"));
 
     resize(kDesignWidth, kDesignHeight - kDetailsHeight);
-    layout()->activate();
-    const int wrappedLines = MessageLines(FMessage->width());
-    FMessage->setVerticalScrollBarPolicy(wrappedLines > kMaxLines ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    FMessageHeight = kLineHeight * std::min(wrappedLines, kMaxLines);
     FitMessageArea();
 
     FParamsLow = buttonSet & 15;
@@ -297,6 +293,12 @@ void TOrvMessageForm::PlaceButtons() {
 
 void TOrvMessageForm::FitMessageArea() {
     layout()->activate();
+    // The lines as the message wraps in the memo's own text area, without a scroll bar beside it.
+    const int scrollBar =
+        FMessage->verticalScrollBar()->isVisibleTo(FMessage) ? FMessage->verticalScrollBar()->width() : 0;
+    const int wrappedLines = MessageLines(FMessage->viewport()->width() + scrollBar);
+    FMessage->setVerticalScrollBarPolicy(wrappedLines > kMaxLines ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    FMessageHeight = kLineHeight * std::min(wrappedLines, kMaxLines);
     resize(width(), height() + FMessageHeight - FMessage->height());
     layout()->activate();
 }

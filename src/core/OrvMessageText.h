@@ -8,8 +8,10 @@
 // Every kind of line break (CR LF, CR, LF) made CR LF.
 QString NormaliseLineBreaks(const QString& text);
 
-// Drops the program identifiers (such as "TdmMain.OpenWerkgevers:") that routines put in front of an
-// error message: words mixing small letters with two or more capitals, unless they hold a "-".
+// Drops the routine names (such as "TdmMain.OpenWerkgevers:") that routines put in front of an error
+// message: at the start of a line, a chain of names of letters, digits and points mixing small letters with
+// two or more capitals, each followed by a colon. Everything else is the message's data and stays ("no such
+// table: KostenTypen").
 QString StripIdentifierWords(const QString& text);
 
 struct TMessageText {

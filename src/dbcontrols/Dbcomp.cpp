@@ -181,6 +181,8 @@ void TOrvDBComponent::UpdateLook() {
         QFont bold = Label()->font();
         bold.setBold(true);
         Label()->setFont(bold);
+        // Sized again in the bold font, which is wider: else the caption's end is cut off.
+        Label()->adjustSize();
         p.setColor(QPalette::WindowText, FRequiredColor);
     } else {
         p.setColor(QPalette::WindowText, WindowTextColor());

@@ -2,6 +2,7 @@
 
 #include "controls/OrvComp.h"
 #include "controls/OrvDBSortGrid.h"
+#include "controls/OrvStringGrid.h"
 #include "core/OrvMessages.h"
 #include "dbcontrols/fPickList.h"
 #include "platform/WaitCursor.h"
@@ -14,6 +15,8 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QToolButton>
+
+#include <algorithm>
 
 ORV_METHOD_PREFIXES(TOrvDBPickList)
 
@@ -218,22 +221,29 @@ bool TOrvDBPickList::ShowGrid(const QStringList& keys, const QString& typed, TRe
         if (grid->Columns().Count() == 0) grid->Columns().Add(FDisplayField, FDisplayField, FOptions.Width - 40);
         grid->FetchAllRows();
         window.FitColumns();
-        // Unfiltered, the list starts at the first row that begins with what was typed.
-        if (keys.isEmpty() && !typed.isEmpty()) {
-            const TDataSet& shown = *grid->DataSet();
-            const int search = shown.FieldIndexOrRaise(FSearchField);
-            for (int r = 0; r < shown.RecordCount(); ++r)
-                if (shown.Value(r, search).toString().startsWith(typed, Qt::CaseInsensitive)) {
-                    grid->SetRow(r + 1);
-                    break;
-                }
-        }
+        // Unfiltered, the list starts at the first row that begins with what was typed; without typed text at
+        // the control's own row.
+        const TDataSet& shown = *grid->DataSet();
+        const int search = shown.FieldIndexOrRaise(FSearchField);
+        const int keyColumn = shown.FieldIndexOrRaise(FKeyField);
+        const auto startsHere = [&](int r) {
+            if (typed.isEmpty()) return !FKey.isEmpty() && shown.Value(r, keyColumn).toString() == FKey;
+            return keys.isEmpty() && shown.Value(r, search).toString().startsWith(typed, Qt::CaseInsensitive);
+        };
+        for (int r = 0; r < shown.RecordCount(); ++r)
+            if (startsHere(r)) {
+                grid->SetRow(r + 1);
+                break;
+            }
+        // Letters typed in the list search the column the control searches, when the list shows it.
+        if (const TOrvDBSortGridColumn* column = grid->Columns().FindColumn(FSearchField); column && !grid->IsEmpty())
+            grid->Grid()->setCurrentIndex(
+                grid->Grid()->model()->index(std::max(grid->Row(), 1) - 1, grid->Columns().IndexOf(column)));
         const bool chosen = window.exec() == mrOK;
         if (chosen) {
             const TWaitCursor wait;
-            const TDataSet& shown = *grid->DataSet();
             const int row = grid->Row() - 1;
-            const QString key = shown.Value(row, shown.FieldIndexOrRaise(FKeyField)).toString();
+            const QString key = shown.Value(row, keyColumn).toString();
             // The grid's copy is another table; the lookup row of that key gives the display text.
             TOrvClientDataSet& rows = Rows();
             for (int r = 0; r < rows.RecordCount(); ++r)

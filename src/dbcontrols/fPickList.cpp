@@ -59,6 +59,8 @@ TfrmPickList::TfrmPickList(QWidget* owner) : TOrvWindow(owner ? owner : QApplica
         const auto actual = FActualSortColumns.constFind(fieldName.toLower());
         if (actual != FActualSortColumns.constEnd()) fieldName = *actual;
     };
+    // The clerk starts in the list: letters search, arrows move, Enter chooses.
+    dbgridPickList->SetFocus();
 }
 
 void TfrmPickList::SetRows(TDataSource* source, const QString& keyField, const QStringList& keys) {

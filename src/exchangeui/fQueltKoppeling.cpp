@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QtGui/QAction>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
@@ -38,6 +39,10 @@ TfrmQueltKoppeling::TfrmQueltKoppeling(QWidget* owner) : TBaseOkCancel(owner) {
     ConnectGuarded(btnBladeren, &TOrvButton::clicked, this, [this] { btnBladerenClick(); });
     setTabOrder(edQueltMap, btnBladeren);
     setTabOrder(btnBladeren, btnOk);
+    // The clerk types the folder at once, and Enter there is Ok.
+    edQueltMap->SetTabOnEnter(false);
+    connect(edQueltMap, &QLineEdit::returnPressed, acOk, &QAction::trigger);
+    edQueltMap->setFocus();
 }
 
 void TfrmQueltKoppeling::Initialize() {
@@ -59,10 +64,15 @@ void TfrmQueltKoppeling::btnBladerenClick() {
     QFileDialog odQuelt(this, QStringLiteral("Quelt2024 locatie"));
     odQuelt.setObjectName(QStringLiteral("odQuelt"));
     odQuelt.setFileMode(QFileDialog::ExistingFile);
-    odQuelt.setNameFilter(QStringLiteral("Quelt2024 (Quelt2024.exe)"));
+    // The payroll program's folder, found by the program or, where only the payroll database is installed
+    // (as on this platform), by that database.
+    const QString programma = QLatin1String(kQueltProgramFile);
+    const QString database = QueltDatabaseBestand(QString());
+    odQuelt.setNameFilter(QStringLiteral("Quelt2024 (%1 %2)").arg(programma, database));
     const QString map = QFileInfo(edQueltMap->text()).path();
     if (!edQueltMap->text().isEmpty() && QFileInfo(map).isDir()) odQuelt.setDirectory(map);
-    odQuelt.selectFile(QLatin1String(kQueltProgramFile));
+    const QDir start = odQuelt.directory();
+    odQuelt.selectFile(!start.exists(programma) && start.exists(database) ? database : programma);
     if (RunModal([&] { return odQuelt.exec(); }) != QDialog::Accepted || odQuelt.selectedFiles().isEmpty()) return;
     edQueltMap->setText(QDir::toNativeSeparators(QFileInfo(odQuelt.selectedFiles().first()).absolutePath()) +
                         QDir::separator());

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QtGui/QAction>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
@@ -51,6 +52,10 @@ TfrmZemloImport::TfrmZemloImport(QWidget* owner)
     ConnectGuarded(btnBladeren, &TOrvButton::clicked, this, [this] { btnBladerenClick(); });
     setTabOrder(edZemloMap, btnBladeren);
     setTabOrder(btnBladeren, btnOk);
+    // The clerk types the folder at once, and Enter there is Ok.
+    edZemloMap->SetTabOnEnter(false);
+    connect(edZemloMap, &QLineEdit::returnPressed, acOk, &QAction::trigger);
+    edZemloMap->setFocus();
 }
 
 TfrmZemloImport::~TfrmZemloImport() = default;

@@ -31,6 +31,9 @@ void TBaseFilter::showEvent(QShowEvent* event) {
         if (bInitialized) return;
         bInitialized = true;
         GetFilter(FFiltered);
+        // The clerk starts on the first field.
+        if (const QList<TOrvDBComponent*> controls = FilterControls(this); !controls.isEmpty())
+            controls.first()->SetFocus();
     });
 }
 

@@ -91,9 +91,8 @@ void TBaseOnderhoud::EnableDisable() {
     WithPrefix(Prefix("EnableDisable"), [&] {
         if (FMode == mdDelete || FMode == mdView) dgOnderhoud->DisableControls();
         // The tab order runs through the body and the button bar in a circle; the mode decides where it
-        // starts.
+        // starts when the window opens. An open window keeps its focus: the clerk is working there.
         FTabStart = FMode == mdDelete || FMode == mdView || FMode == mdRun ? pnlOkCancel : pnlBody;
-        if (isVisible()) FocusFirstIn(FTabStart);
     });
 }
 

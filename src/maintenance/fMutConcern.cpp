@@ -19,7 +19,7 @@ ORV_METHOD_PREFIXES(TfrmMutConcern)
 TfrmMutConcern::TfrmMutConcern(QWidget* owner) : TBaseOnderhoud(owner), FdmBeheer(new TdmBeheer(this)) {
     setObjectName(QStringLiteral("frmMutConcern"));
     SetHelpContext(7);
-    resize(width(), 144 + 51);
+    resize(width(), 144);
     osOnderhoud->SetDataReference(QStringLiteral("Concerns"));
     auto* body = new QVBoxLayout(pnlBody);
     body->setAlignment(Qt::AlignTop);

@@ -30,7 +30,7 @@ TfrmMutKosten::TfrmMutKosten(QWidget* owner)
     WithPrefix(Prefix("Create"), [&] {
         setObjectName(QStringLiteral("frmMutKosten"));
         SetHelpContext(18);
-        resize(598, 267 + 51);
+        resize(598, 267);
         osOnderhoud->SetDataReference(QStringLiteral("Kosten"));
         dsCategorieen->setObjectName(QStringLiteral("dsCategorieen"));
         dsKostenTypen->setObjectName(QStringLiteral("dsKostenTypen"));

@@ -37,7 +37,7 @@ TfrmMutKostencategorie::TfrmMutKostencategorie(QWidget* owner)
       FdmBeheer(new TdmBeheer(this)) {
     setObjectName(QStringLiteral("frmMutKostencategorie"));
     SetHelpContext(8);
-    resize(width(), 377 + 51);
+    resize(width(), 377);
     osOnderhoud->SetDataReference(QStringLiteral("Kostencategorieen"));
     dsKostengroepen->setObjectName(QStringLiteral("dsKostengroepen"));
     dsVergoedingtypen->setObjectName(QStringLiteral("dsVergoedingtypen"));
@@ -55,6 +55,8 @@ TfrmMutKostencategorie::TfrmMutKostencategorie(QWidget* owner)
     memoOpmerkingen->Memo()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memoOpmerkingen->Memo()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memoOpmerkingen->SetTabOnEnter(false);  // Enter starts a new line of the remarks
+    // A spelling check that cannot run (no Dutch dictionary) says so instead of doing nothing.
+    memoOpmerkingen->Memo()->SetRaiseException(true);
     const int left = AlignCaptions({edOmschrijving, cmbKostengroep, cmbVergoedingtype, edGrootboekrekening,
                                     edGrootboekOmschrijving, memoOpmerkingen});
     // Wide enough for the remarks beside the longest caption.

@@ -23,7 +23,7 @@ ORV_METHOD_PREFIXES(TfrmMutLoonsom)
 TfrmMutLoonsom::TfrmMutLoonsom(QWidget* owner) : TBaseOnderhoud(owner), FdmBeheer(new TdmBeheer(this)) {
     setObjectName(QStringLiteral("frmMutLoonsom"));
     SetHelpContext(19);
-    resize(width(), 217 + 51);
+    resize(width(), 217);
     osOnderhoud->SetDataReference(QStringLiteral("Loonsommen"));
     auto* body = new QVBoxLayout(pnlBody);
     body->setAlignment(Qt::AlignTop);

@@ -95,6 +95,8 @@ void TfrmMutWerkgever::BuildTop() {
     edLHNummer->OnValidate = [this](QObject*, bool& dataValid) { edLHNummerValidate(dataValid); };
     edNaam->OnValidate = [this](QObject*, bool& dataValid) { edNaamValidate(dataValid); };
     ConnectGuarded(edConcern, &TOrvDBComponent::DataChange, this, [this] { edConcernDataChange(); });
+    // A concern picked from the list or with the keys counts at once, not only when the field is left.
+    ConnectGuarded(edConcern->ComboBox(), &QComboBox::activated, this, [this] { edConcernDataChange(); });
 
     gbZemloInfo = new QGroupBox(QStringLiteral("Zemlo-totalen"), pnlTop);
     gbZemloInfo->setObjectName(QStringLiteral("gbZemloInfo"));
@@ -146,6 +148,7 @@ void TfrmMutWerkgever::Initialize(TMode AMode, int AId) {
         // Adding reads no record; the query with key -1 gives the group its columns and no row.
         FdmBeheer->GetMutWerkgever(AMode == mdInsert ? -1 : AId);
         LoadRecord(FdmBeheer->qryMutWerkgever);
+        FConcernGemeld = edConcern->Value();
         FFilter.Clear();
         if (AMode != mdInsert) {
             FLHNummer = edLHNummer->AsText();
@@ -257,6 +260,8 @@ void TfrmMutWerkgever::dgOnderhoudCrossValidate(bool& dataValid) {
 
 void TfrmMutWerkgever::edConcernDataChange() {
     WithPrefix(Prefix("edConcernDataChange"), [&] {
+        if (edConcern->Value() == FConcernGemeld) return;
+        FConcernGemeld = edConcern->Value();
         SetFormDataChanged(true);
         InsertOfUpdateAlsNodig();
         EnableDisable();

@@ -74,6 +74,7 @@ private:
     TOrvQuery* qryZemloInfo;
 
     QString FLHNummer;
+    QString FConcernGemeld;  // the concern the window last reacted to, so a pick and the leaving count once
     TFilter FFilter;
     TdmBeheer* FdmBeheer;
 };

@@ -87,6 +87,7 @@ TfrmAbout::TfrmAbout(QWidget* owner) : TBaseForm(owner) {
         btnOk->setGeometry((411 - 110) / 2, 335, 110, 34);
         StyleAsPictureButton(btnOk);
         btnOk->SetModalResult(1);
+        btnOk->setFocus();  // Enter closes the window
     });
 }
 

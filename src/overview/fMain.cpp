@@ -265,6 +265,12 @@ void TfrmMain::BuildControlBar() {
     BindButtonToAction(btnFilter, acFilter);
     BindButtonToAction(btnFilterUit, acFilterUit);
     BindButtonToAction(btnAfsluiten, acAfsluiten);
+    // As on Windows the menu bar's accelerators win: a letter that a menu title and a button share opens the
+    // menu at every press, where Qt would alternate between the two.
+    const QList<QAction*> menus = findChild<QMenuBar*>(QStringLiteral("MainMenu"))->actions();
+    for (TOrvButton* b : {btnWerkgever, btnFilter, btnFilterUit, btnAfsluiten})
+        for (const QAction* menu : menus)
+            if (QKeySequence::mnemonic(menu->text()) == b->shortcut()) b->setShortcut(QKeySequence());
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {

@@ -30,7 +30,7 @@ TfrmRapportage::TfrmRapportage(QWidget* owner) : TBaseDialog(owner) {
 
     acPdf = WindowAction("acPdf", QStringLiteral("Opslaan als &PDF"),
                          QStringLiteral("PDF|Rapportage opslaan als PDF-bestand"));
-    acExcel = WindowAction("acExcel", QStringLiteral("Opslaan als &Excel"),
+    acExcel = WindowAction("acExcel", QStringLiteral("Opslaan als E&xcel"),
                            QStringLiteral("Excel|Rapportage opslaan als Excel-werkmap"));
     ConnectGuarded(acPdf, &QAction::triggered, this, QStringLiteral("Fout bij opslaan rapportage: "),
                    [this] { acPdfExecute(); });

@@ -11,8 +11,16 @@
 #include "platform/SingleInstance.h"
 #include "platform/WaitCursor.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QtGui/QCursor>
 #include <QtGui/QFont>
+
+bool LoadQtNederlands(QTranslator& translator) {
+    return translator.load(QLocale(QLocale::Dutch, QLocale::Netherlands), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
 
 int RunProgram(QApplication& application) {
     // The name only, no display name: with a display name the platform appends it to every window
@@ -21,6 +29,9 @@ int RunProgram(QApplication& application) {
     QApplication::setFont(QFont(QStringLiteral("Arial"), 10));
     UseProgramGridColors();
     UseProgramComboboxLook();
+    // Every text the user reads is Dutch, Qt's own dialogs included.
+    QTranslator qtNederlands;
+    if (LoadQtNederlands(qtNederlands)) QApplication::installTranslator(&qtNederlands);
     QueltStart = HasQueltStartSwitch(application.arguments().mid(1));
 
     const TSingleInstanceGuard guard(application.applicationFilePath());

@@ -223,6 +223,35 @@ private Q_SLOTS:
         QCOMPARE(form.findChild<QLabel*>(QStringLiteral("lblDetails"))->text(), QStringLiteral("Details >>"));
     }
 
+    // The area holds the message's lines as they wrap in it, up to 25; more scroll.
+    void wrappedMessageFillsItsArea_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("scrollBar");
+        QStringList words;
+        for (int i = 1; i <= 400; ++i) words << QStringLiteral("woord%1").arg(i);
+        QTest::newRow("the start-up error")
+            << QStringLiteral("De volgende fout is opgetreden tijdens initialisatie. Het programma wordt beëindigd: "
+                              "\r\rTfrmMain.Initialize: TdmMain.ConnectToZemloDatabase: De database "
+                              "/opt/pavenda/Zemlo2024.mdb kan niet worden geopend: no such table: KostenTypen")
+            << false;
+        QTest::newRow("one long paragraph") << words.mid(0, 40).join(u' ') << false;
+        QTest::newRow("more than 25 wrapped lines") << words.join(u' ') << true;
+    }
+    void wrappedMessageFillsItsArea() {
+        QFETCH(QString, text);
+        QFETCH(bool, scrollBar);
+        TOrvMessageForm form;
+        form.Prepare(TOrvMessageType::mtError, "Pavenda", "Initialisatie", text, 0, Qt::red, 1,
+                     TOrvMessagesLanguage::mlNL);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* memo = form.findChild<QTextEdit*>(QStringLiteral("memoMessage"));
+        const int wrapped = qRound(memo->document()->size().height()) / 17;
+        QVERIFY(wrapped > 2);
+        QCOMPARE(memo->height(), 17 * std::min(wrapped, 25));
+        QCOMPARE(memo->verticalScrollBar()->isVisible(), scrollBar);
+    }
+
     void buttonPositions_data() {
         QTest::addColumn<int>("buttonSet");
         QTest::addColumn<QList<int>>("lefts");

@@ -14,8 +14,23 @@ private Q_SLOTS:
                                        << "Syntax error in INSERT INTO statement.";
         QTest::newRow("chain of prefixes") << "TfrmMain.Init: TdmMain.ConnectDatabase: Bestand niet gevonden"
                                            << "Bestand niet gevonden";
-        QTest::newRow("identifier at the end") << "Fout in ConnectToDatabase"
-                                               << "Fout in ";
+        QTest::newRow("free function prefix") << "IsValidLHNummer: ongeldig"
+                                              << "ongeldig";
+        QTest::newRow("one capital before a colon") << "Let Op: Bestand ontbreekt"
+                                                    << "Let Op: Bestand ontbreekt";
+        QTest::newRow("a table name is data") << "TdmMain.Open: no such table: KostenTypen"
+                                              << "no such table: KostenTypen";
+        QTest::newRow("a column is data") << "UNIQUE constraint failed: Werkgevers.Naam"
+                                          << "UNIQUE constraint failed: Werkgevers.Naam";
+        QTest::newRow("a name without its colon is data") << "Fout in ConnectToDatabase"
+                                                          << "Fout in ConnectToDatabase";
+        QTest::newRow("a name within a sentence is data") << "Werkgever McDonalds: bestaat al"
+                                                          << "Werkgever McDonalds: bestaat al";
+        QTest::newRow("a chain after a lead line")
+            << "beëindigd: \r\n\r\nTfrmMain.Init: TdmMain.Open: no such table: KostenTypen"
+            << "beëindigd: \r\n\r\nno such table: KostenTypen";
+        QTest::newRow("quoted text before a colon is data") << "near \"SELECTx\": syntax error"
+                                                            << "near \"SELECTx\": syntax error";
         QTest::newRow("kept words") << "Fout SQL ORA-01017 Werkgever-mutatiescherm 123 Melding"
                                     << "Fout SQL ORA-01017 Werkgever-mutatiescherm 123 Melding";
         QTest::newRow("identifier before a line break") << "TdmMain.Open:\r\nTabel ontbreekt"

@@ -1,6 +1,6 @@
 // The bound controls on a form with an output set on a test table: empty and changed per kind, texts cut
 // to their column, the required look taken from NOT NULL, the message path of a missing value, Escape,
-// copying from a disabled control, the key/description lists and the lookup list.
+// copying from a disabled control, the key/description lists, the lookup list and the rows a drop-down opens.
 
 #include "binding/ADOOutSet.h"
 #include "binding/OrvADOConnection.h"
@@ -20,7 +20,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtGui/QClipboard>
+#include <QtGui/QFontMetrics>
+#include <QtGui/QImage>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QVBoxLayout>
@@ -80,6 +84,10 @@ private Q_SLOTS:
     void programLookAppliesToEveryDropDown();
     void leavingAChangedControlIsReported_data();
     void leavingAChangedControlIsReported();
+    void dropDownOpensItsRows_data();
+    void dropDownOpensItsRows();
+    void disabledValueInTheDisabledColour_data();
+    void disabledValueInTheDisabledColour();
 };
 
 void tst_BoundControls::InitTest() {
@@ -248,6 +256,8 @@ void tst_BoundControls::requiredLookFollowsTheSchema() {
     QCOMPARE(edit->MaxLength(), maxLength);
     auto* label = Child<TOrvLabel>(edit, "ComponentLabel");
     QCOMPARE(label->font().bold(), required);
+    // The whole caption shows, also in bold.
+    QVERIFY(label->width() >= QFontMetrics(label->font()).horizontalAdvance(label->text()));
     QCOMPARE(label->palette().color(QPalette::WindowText),
              required ? QColor(Qt::darkRed) : QApplication::palette().color(QPalette::WindowText));
 }
@@ -510,6 +520,88 @@ void tst_BoundControls::leavingAChangedControlIsReported() {
     next->SetFocus();
     QCOMPARE(reported, changes);
     QCOMPARE(presenter.Count(), messages);
+}
+
+void tst_BoundControls::dropDownOpensItsRows_data() {
+    QTest::addColumn<int>("items");
+    QTest::addColumn<int>("rows");   // the drop-down's MaxVisibleItems
+    QTest::addColumn<int>("shown");  // rows in the opened list without scrolling
+    QTest::newRow("more items than rows") << 14 << 8 << 8;
+    QTest::newRow("as many as rows") << 8 << 8 << 8;
+    QTest::newRow("fewer items") << 3 << 8 << 3;
+    QTest::newRow("sixteen rows") << 20 << 16 << 16;
+}
+
+void tst_BoundControls::dropDownOpensItsRows() {
+    QFETCH(int, items);
+    QFETCH(int, rows);
+    QFETCH(int, shown);
+    auto* control = Add<TOrvDBComboboxEx>("cmbTijdvak", "Tijdvak");
+    QStringList lines;
+    for (int i = 1; i <= items; ++i) lines << QStringLiteral("%1=Periode %1").arg(i);
+    control->AssignItems(lines);
+    QComboBox* combo = control->ComboBox();
+    combo->setMaxVisibleItems(rows);
+    FForm->show();
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    const auto whole = [&] {
+        int count = 0;
+        for (int i = 0; i < items; ++i)
+            if (view->viewport()->rect().contains(view->visualRect(combo->model()->index(i, 0)))) ++count;
+        return count;
+    };
+    QTRY_COMPARE(whole(), shown);
+    combo->hidePopup();
+}
+
+// A record shown read-only (delete mode) shows every value in the disabled text colour, whatever the kind.
+void tst_BoundControls::disabledValueInTheDisabledColour_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QVariant>("loaded");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("edit") << "edit" << QVariant("Bakker") << false;
+    QTest::newRow("amount") << "numeric" << QVariant(1234.5) << false;
+    QTest::newRow("key list") << "comboex" << QVariant(1) << false;
+    QTest::newRow("lookup list") << "lookup" << QVariant(1) << false;
+    QTest::newRow("lookup list, enabled") << "lookup" << QVariant(1) << true;
+}
+
+void tst_BoundControls::disabledValueInTheDisabledColour() {
+    QFETCH(QString, kind);
+    QFETCH(QVariant, loaded);
+    QFETCH(bool, enabled);
+    auto* group = new TOrvDataGroup(FForm.get());
+    TOrvDBComponent* control = nullptr;
+    if (kind == QLatin1String("edit"))
+        control = Add<TOrvDBEdit>("edNaam", "Naam");
+    else if (kind == QLatin1String("numeric"))
+        control = Add<TOrvDBNumericEdit>("edBedrag", "Bedrag");
+    else if (kind == QLatin1String("comboex"))
+        control = Add<TOrvDBComboboxEx>("cmbTijdvak", "Tijdvak");
+    else
+        control = Add<TOrvDBLookupCombo>("cmbConcern", "ConcernId");
+    if (auto* combo = qobject_cast<TOrvDBCustomComboboxEx*>(control))
+        combo->AssignItems({QStringLiteral("1=Maand"), QStringLiteral("2=4-weken")});
+    control->SetDataGroup(group);
+    TDBValue value;
+    control->ReadField(loaded, value);
+    control->ForceDBValue(value);
+    if (!enabled) group->DisableControls();
+    FForm->resize(300, 60);
+    FForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+    // The darkest pixel inside the input, left of a drop-down's arrow: the text's colour.
+    const QImage shown =
+        control
+            ->grab(QRect(control->WinControlLeft(), 0, control->width() - control->WinControlLeft(), control->height())
+                       .adjusted(3, 3, -20, -3))
+            .toImage();
+    QRgb darkest = qRgb(255, 255, 255);
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (qGray(shown.pixel(x, y)) < qGray(darkest)) darkest = shown.pixel(x, y);
+    QCOMPARE(QColor(darkest), enabled ? group->EnabledColor() : QColor(96, 96, 96));
 }
 
 QTEST_MAIN(tst_BoundControls)

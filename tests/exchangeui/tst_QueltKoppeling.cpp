@@ -1,5 +1,5 @@
 // The payroll link window: it shows the stored link, OK stores what is typed (an empty link is refused and
-// the window stays open), Bladeren finds Quelt2024.exe with the file dialog.
+// the window stays open), Bladeren finds the folder by Quelt2024.exe or by the payroll database.
 
 #include "binding/OrvADOConnection.h"
 #include "controls/OrvComp.h"
@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QListView>
 
 class tst_QueltKoppeling : public TWidgetTest {
     Q_OBJECT
@@ -126,22 +127,26 @@ void tst_QueltKoppeling::cancelStoresNothing() {
 }
 
 void tst_QueltKoppeling::browse_data() {
-    QTest::addColumn<QString>("typed");  // %1: an existing folder holding Quelt2024.exe
+    QTest::addColumn<QString>("typed");  // %1: an existing folder holding the file
     QTest::addColumn<bool>("startsThere");
-    QTest::newRow("the link's folder") << "%1/" << true;
-    QTest::newRow("a file in it") << "%1/Quelt2024.exe" << true;
-    QTest::newRow("a folder that does not exist") << "%1/weg/" << false;
-    QTest::newRow("nothing typed") << "" << false;
+    QTest::addColumn<QString>("file");  // the payroll program, or only its database
+    QTest::newRow("the link's folder") << "%1/" << true << "Quelt2024.exe";
+    QTest::newRow("a file in it") << "%1/Quelt2024.exe" << true << "Quelt2024.exe";
+    QTest::newRow("a folder that does not exist") << "%1/weg/" << false << "Quelt2024.exe";
+    QTest::newRow("nothing typed") << "" << false << "Quelt2024.exe";
+    QTest::newRow("only the payroll database") << "%1/" << true << "QueltX2024.mdb";
 }
 
 void tst_QueltKoppeling::browse() {
     QFETCH(QString, typed);
     QFETCH(bool, startsThere);
+    QFETCH(QString, file);
     const QString folder = ProgramDir() + QStringLiteral("Quelt");
     QVERIFY(QDir().mkpath(folder));
-    QFile exe(folder + QStringLiteral("/Quelt2024.exe"));
-    QVERIFY(exe.open(QIODevice::WriteOnly));
-    exe.close();
+    for (const QString& name : {file, QStringLiteral("notities.txt")}) {
+        QFile made(folder + u'/' + name);
+        QVERIFY(made.open(QIODevice::WriteOnly));
+    }
     TfrmQueltKoppeling window;
     window.SetADOConnection(FConnection.get());
     window.Initialize();
@@ -153,9 +158,19 @@ void tst_QueltKoppeling::browse() {
         title = dialog->windowTitle();
         startFolder = dialog->directory().absolutePath();
         QCOMPARE(dialog->objectName(), QStringLiteral("odQuelt"));
-        QVERIFY(dialog->nameFilters().contains(QStringLiteral("Quelt2024 (Quelt2024.exe)")));
         dialog->setDirectory(folder);
-        dialog->selectFile(QStringLiteral("Quelt2024.exe"));
+        // The clerk sees the file to pick, and only that.
+        const auto offered = [dialog] {
+            auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+            QStringList names;
+            for (int r = 0; list && r < list->model()->rowCount(list->rootIndex()); ++r) {
+                const QModelIndex item = list->model()->index(r, 0, list->rootIndex());
+                if (item.flags() & Qt::ItemIsEnabled) names << item.data().toString();
+            }
+            return names;
+        };
+        QTRY_COMPARE(offered(), QStringList{file});
+        dialog->selectFile(file);
         static_cast<QDialog*>(dialog)->accept();  // as its Open button does
     });
     QTest::mouseClick(Child<TOrvButton>(&window, "btnBladeren"), Qt::LeftButton);

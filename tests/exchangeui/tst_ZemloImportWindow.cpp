@@ -12,11 +12,13 @@
 #include "overview/fMain.h"
 #include "testlib/ScriptedPresenter.h"
 #include "testlib/TestDatabase.h"
+#include "testlib/widgets/Keyboard.h"
 #include "testlib/widgets/WhenModal.h"
 #include "testlib/widgets/WidgetTest.h"
 
 #include <QFile>
 #include <QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 
 namespace {
@@ -146,8 +148,12 @@ void tst_ZemloImportWindow::runFromTheMenu() {
     for (int i = 0; i < berichten.size(); ++i) presenter.Expect(mrOk);
     bool openNaOk = false;
     const TWhenModal<TfrmZemloImport> drive([&](TfrmZemloImport* w) {
-        QTest::keyClicks(Child<TOrvEdit>(w, "edZemloMap"), getypt);
-        QTest::mouseClick(Child<TOrvButton>(w, "btnOk"), Qt::LeftButton);
+        // The clerk types the folder at once, and Enter there is Ok.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCOMPARE(QApplication::focusWidget(), Child<TOrvEdit>(w, "edZemloMap"));
+        QTest::keyClicks(QApplication::focusWidget(), getypt);
+        QVERIFY(PressKey(Qt::Key_Return));
         openNaOk = w->isVisible();
         QTest::mouseClick(Child<TOrvButton>(w, "btnCancel"), Qt::LeftButton);
     });

@@ -104,7 +104,7 @@ class tst_FilWerkgevers : public TWidgetTest {
             if (bijOpenen) bijOpenen(filter);
             auto* concern = Child<TOrvDBLookupCombo>(filter, "edConcern")->ComboBox();
             auto* proforma = Child<TOrvDBCheckbox>(filter, "chkExclusiefProforma")->CheckBox();
-            concern->setFocus();
+            QCOMPARE(QApplication::focusWidget(), concern);  // the window opens on its first field
             if (!keuze.Concern.isEmpty()) {
                 // Down through the list (a typed blank would open it) until the concern shows.
                 QTest::keyClick(concern, Qt::Key_Home);

@@ -1,11 +1,12 @@
 // The cost category windows on a demo database: the round from the main window's menu by keyboard with a
 // remark of two lines, the description rule from its three fields, bad input in description and remarks,
-// and the refusal to delete a category that a cost entry uses.
+// the refusal to delete a category that a cost entry uses, and the remarks' spelling check without a dictionary.
 
 #include "binding/OrvADOConnection.h"
 #include "binding/OrvQuery.h"
 #include "controls/OrvComp.h"
 #include "controls/OrvDBSortGrid.h"
+#include "controls/OrvSpell.h"
 #include "core/DemoData.h"
 #include "core/dMain.h"
 #include "core/uGlobals.h"
@@ -22,6 +23,7 @@
 
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtGui/QClipboard>
 #include <QtWidgets/QApplication>
@@ -94,6 +96,7 @@ private Q_SLOTS:
     void inputIsStoredExactlyOrRefused();
     void categoryInUseIsNotDeleted_data();
     void categoryInUseIsNotDeleted();
+    void spellingWithoutDictionarySaysSo();
 };
 
 void tst_Kostencategorieen::roundFromTheMainWindow() {
@@ -261,6 +264,25 @@ void tst_Kostencategorieen::categoryInUseIsNotDeleted() {
                                          : QStringLiteral("Weet u zeker dat u de gegevens wilt verwijderen?"));
     QCOMPARE(window.isVisible(), inUse);
     QCOMPARE(Count(), before - (inUse ? 0 : 1));
+}
+
+// Ctrl+F2 in the remarks on a machine without the Dutch dictionary says so, and the remark stays as it is.
+void tst_Kostencategorieen::spellingWithoutDictionarySaysSo() {
+    const QTemporaryDir noDictionary;
+    SetSpellDictionaryDirectory(noDictionary.path());
+    const auto systemDictionaries = qScopeGuard([] { SetSpellDictionaryDirectory(QString()); });
+    OpenData();
+    TScriptedPresenter messages;
+    messages.Expect(mrOk);
+    TfrmMutKostencategorie window;
+    window.Initialize(mdInsert, -1);
+    window.show();
+    Type(&window, "memoOpmerkingen", QStringLiteral("Fietsen naar het werk"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2, Qt::ControlModifier);
+    QCOMPARE(messages.Count(), 1);
+    QCOMPARE(messages.Last().Text, QStringLiteral("TSpelCheckMemo.CheckSpelling: Word is niet aanwezig"));
+    QCOMPARE(window.findChild<TOrvDBMemo*>(QStringLiteral("memoOpmerkingen"))->AsText(),
+             QStringLiteral("Fietsen naar het werk"));
 }
 
 QTEST_MAIN(tst_Kostencategorieen)

@@ -20,8 +20,11 @@
 #include "testlib/widgets/WhenModal.h"
 #include "testlib/widgets/WidgetTest.h"
 
+#include <QRegularExpression>
 #include <QTest>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QTabWidget>
 
 class tst_Werkgever : public TWidgetTest {
@@ -267,8 +270,9 @@ void tst_Werkgever::unchangedStoredNumberIsNotChecked() {
              1);
 }
 
-// A new employer is stored first after a question; an existing one stores the new concern at once, which
-// cancelling the window does not undo. The concern column shows exactly while a concern is chosen.
+// A concern picked in the list counts at once: a new employer is stored first after a question; an existing one
+// stores the new concern at once, which cancelling the window does not undo. The concern column shows exactly while a
+// concern is chosen.
 void tst_Werkgever::concernChange_data() {
     QTest::addColumn<bool>("nieuw");
     QTest::addColumn<bool>("leeg");   // the empty entry instead of a concern
@@ -306,10 +310,20 @@ void tst_Werkgever::concernChange() {
     if (answer >= 0) messages.Expect(answer);
     auto* concern = Child<TOrvDBLookupCombo>(&window, "edConcern");
     concern->SetFocus();
-    concern->SetValue(leeg ? QLatin1String(kNoValueKey) : QString::number(other));
-    QVERIFY(PressKey(Qt::Key_Tab));
+    // Picked from the opened list with Enter: the window reacts at once, and the clerk stays on the field.
+    QComboBox* list = concern->ComboBox();
+    const QString key = leeg ? QLatin1String(kNoValueKey) : QString::number(other);
+    const int item = int(concern->KeyList().indexOf(QRegularExpression(key + QStringLiteral("=.*"))));
+    QVERIFY(item >= 0);
+    list->showPopup();
+    list->view()->setCurrentIndex(list->model()->index(item, 0));
+    QTest::keyClick(list->view(), Qt::Key_Return);
     QCOMPARE(messages.Count(), answer >= 0 ? 1 : 0);
     QCOMPARE(window.windowTitle(), caption);
+    QCOMPARE(QApplication::focusWidget(), list);
+    // Leaving the field afterwards is no second change.
+    QVERIFY(PressKey(Qt::Key_Tab));
+    QCOMPARE(messages.Count(), answer >= 0 ? 1 : 0);
     QCOMPARE(Child<QWidget>(&window, "edConcernLoonsom")->isVisibleTo(&window), !leeg);
     if (!stored) messages.Expect(mrYes);  // "Afbreken" of what was typed
     window.reject();

@@ -1,4 +1,5 @@
-// The main window driven offscreen: start-up and its failures, the list, the actions and the close.
+// The main window driven offscreen: start-up and its failures, the list, the actions and the close, and Qt's
+// own dialogs in Dutch.
 
 #include "controls/OrvComp.h"
 #include "controls/OrvDBSortGrid.h"
@@ -8,6 +9,7 @@
 #include "core/uGlobals.h"
 #include "core/uUtils.h"
 #include "overview/fMain.h"
+#include "overview/uStartup.h"
 #include "platform/ProgramDirectory.h"
 #include "testlib/BadDatabaseFiles.h"
 #include "testlib/ScriptedPresenter.h"
@@ -17,11 +19,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTranslator>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
 
 #include <stdexcept>
 
@@ -84,6 +91,7 @@ private Q_SLOTS:
     void editWindowPositionsTheList_data();
     void editWindowPositionsTheList();
     void serviceInformation();
+    void qtDialogsSpeakDutch();
 
 private:
     void WriteDemoDatabase(int employers);
@@ -413,6 +421,19 @@ void tst_MainWindow::serviceInformation() {
     QCOMPARE(caption, QStringLiteral("Over Pavenda 2024"));
     QCOMPARE(version, QStringLiteral("Versie 2024.1"));
     QCOMPARE(directory, ProgramDirectory());
+}
+
+// Qt's own dialogs (here the file dialog of "Bladeren...") in Dutch with the translation the program loads.
+void tst_MainWindow::qtDialogsSpeakDutch() {
+    QTranslator qtNederlands;
+    QVERIFY(LoadQtNederlands(qtNederlands));
+    QCoreApplication::installTranslator(&qtNederlands);
+    const auto english = qScopeGuard([&] { QCoreApplication::removeTranslator(&qtNederlands); });
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    QCOMPARE(Child<QLabel>(&dialog, "lookInLabel")->text(), QStringLiteral("Zoeken in:"));
+    QCOMPARE(Child<QDialogButtonBox>(&dialog, "buttonBox")->button(QDialogButtonBox::Cancel)->text(),
+             QStringLiteral("Annuleren"));
 }
 
 QTEST_MAIN(tst_MainWindow)

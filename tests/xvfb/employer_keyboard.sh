@@ -15,17 +15,6 @@ source "$(dirname "$0")/lib.sh"
 command -v sqlite3 >/dev/null 2>&1 || { echo "SKIPPED: sqlite3 is not installed"; exit $SKIPPED; }
 start_program
 
-focused_on() { [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ]; }
-# Waits for a new window with the title to hold the focus; its id in found_window.
-expect_focused_window() {
-  expect_window "$@"
-  local window=$found_window
-  wait_until "the focus on \"$1\"" focused_on "$window"
-  found_window=$window
-}
-keys() { xdotool key --clearmodifiers --delay 30 "$@"; }
-typed() { xdotool type --delay 30 "$1"; }
-
 expect_window "Pavenda 2024"
 main=$found_window
 xdotool windowfocus --sync "$main"

@@ -96,7 +96,20 @@ press() {
 }
 
 
-# Copies the program, its help file and a new demo database into a folder of its own and starts it there.
+focused_on() { [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ]; }
+# Waits for a new window with the title to hold the focus; its id in found_window.
+expect_focused_window() {
+  expect_window "$@"
+  local window=$found_window
+  wait_until "the focus on \"$1\"" focused_on "$window"
+  found_window=$window
+}
+# Keys and text to the window that has the focus, as a clerk types them.
+keys() { xdotool key --clearmodifiers --delay 30 "$@"; }
+typed() { xdotool type --delay 30 "$1"; }
+
+# Copies the program, its help file and a new demo database into a folder of its own and starts it there,
+# with the given arguments.
 start_program() {
   cp "$program" "$work/Zemlo2024"
   cp "$help_file" "$work/Zemlo2024.CHM"
@@ -104,7 +117,7 @@ start_program() {
   mkdir "$work/tmp"
   mkdir -m 700 "$work/runtime"
   # Its own temporary folder: the lock against a second copy and the help file's copy stay in the test.
-  TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb "$work/Zemlo2024" >"$work/program.log" 2>&1 &
+  TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb "$work/Zemlo2024" "$@" >"$work/program.log" 2>&1 &
   pid=$!
 }
 

@@ -3,8 +3,8 @@
 # set them (a platform may add the application's name to a caption, the offscreen platform never does).
 #   window_titles.sh PROGRAM ZEMLO_CLI HELP_FILE
 # Starts PROGRAM in a folder of its own with the help file and a demo database, then checks the main
-# window, the help viewer (F1), the help viewer over the modal service information window and the close
-# question (Escape), answers the question with keypad Enter and expects a clean exit.
+# window, the help viewer (F1), the help viewer over the modal service information window (closed with
+# Enter) and the close question (Escape), answers the question with keypad Enter and expects a clean exit.
 # Exits 77 (skipped) when Xvfb or xdotool is missing.
 set -uo pipefail
 
@@ -34,7 +34,8 @@ viewer=$found_window
 press "$viewer" Escape
 wait_until "the help viewer over the service information to close" window_gone "$viewer"
 program_windows | grep -qx "$about" || fail "Escape in the help viewer closed the service information window"
-press "$about" Escape
-wait_until "the service information window to close" window_gone "$about"
+# The window opens on its Ok: Enter closes it.
+press "$about" Return
+wait_until "the service information window to close on Enter" window_gone "$about"
 
 close_program "$main"
