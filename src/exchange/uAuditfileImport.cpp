@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Progress.h"
 #include "platform/SqliteEngine.h"
+#include "platform/WaitCursor.h"
 #include "support/GridText.h"
 
 #include <QFileInfo>
@@ -115,6 +116,24 @@ TWerkgeverVoorstel StelWerkgeverVoor(TOrvADOConnection& zemlo, const QString& fi
                     .arg(match.captured(1))};
 }
 
+QString AantalKostenregels(qsizetype aantal) {
+    return QString::number(aantal) + (aantal == 1 ? QStringLiteral(" kostenregel") : QStringLiteral(" kostenregels"));
+}
+
+QString AuditfileRedenTekst(TAuditfileReden reden) {
+    switch (reden) {
+    case TAuditfileReden::GeenCategorie:
+        return QStringLiteral("geen kostencategorie");
+    case TAuditfileReden::MeerdereCategorieen:
+        return QStringLiteral("meer dan één kostencategorie");
+    case TAuditfileReden::GeenKostentype:
+        return QStringLiteral("kostencategorie zonder toegestaan kostentype");
+    case TAuditfileReden::BuitenJaar:
+        break;
+    }
+    return QStringLiteral("buiten het jaar %1").arg(kBelastingjaar);
+}
+
 QString AuditfileResultaat(const TAuditfileVoorstel& v) {
     QStringList regels;
     regels << QStringLiteral("Auditfile \"%1\": administratie \"%2\" (%3), boekjaar %4; werkgever %5 (%6).")
@@ -122,25 +141,22 @@ QString AuditfileResultaat(const TAuditfileVoorstel& v) {
                        v.WerkgeverNaam, v.Loonheffingennummer);
     qint64 totaal = 0;
     for (const TAuditfileKostenregel& r : v.Regels) totaal += r.Centen;
-    QString kosten = QStringLiteral("%1 kostenregels, totaal %2").arg(v.Regels.size()).arg(Bedrag(totaal));
+    QString kosten =
+        QStringLiteral("%1, totaal %2").arg(AantalKostenregels(qsizetype(v.Regels.size())), Bedrag(totaal));
     if (v.Vervangen > 0)
-        kosten += QStringLiteral("; %1 kostenregels van een eerdere import van deze administratie vervangen")
-                      .arg(v.Vervangen);
+        kosten += QStringLiteral("; %1 van een eerdere import van deze administratie vervangen")
+                      .arg(AantalKostenregels(v.Vervangen));
     regels << kosten + u'.';
     for (const TAuditfileKostenregel& r : v.Regels)
         regels << QStringLiteral("  %1 | %2 | %3 | %4")
                       .arg(PeriodeTekst(v.AangifteTijdvak, r.Periode), r.Categorie, r.KostenType, Bedrag(r.Centen));
     if (!v.Weggelaten.empty()) regels << QStringLiteral("Weggelaten boekingen:");
     for (const TAuditfileWeglating& w : v.Weggelaten) {
-        static const std::array<QString, 4> kRedenen = {QStringLiteral("geen kostencategorie"),
-                                                        QStringLiteral("meer dan één kostencategorie"),
-                                                        QStringLiteral("kostencategorie zonder toegestaan kostentype"),
-                                                        QStringLiteral("buiten het jaar %1").arg(kBelastingjaar)};
         const QString omschrijving = w.Omschrijving.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(w.Omschrijving);
-        regels << QStringLiteral("  rekening %1%2: %3, %4 boekingen, %5")
-                      .arg(w.Rekening, omschrijving, kRedenen[size_t(w.Reden)])
+        regels << QStringLiteral("  rekening %1%2: %3, %4 %5, %6")
+                      .arg(w.Rekening, omschrijving, AuditfileRedenTekst(w.Reden))
                       .arg(w.Aantal)
-                      .arg(Bedrag(w.Centen));
+                      .arg(w.Aantal == 1 ? QStringLiteral("boeking") : QStringLiteral("boekingen"), Bedrag(w.Centen));
     }
     if (!v.Opmerking.isEmpty()) regels << v.Opmerking;
     return regels.join(u'\n');
@@ -154,6 +170,7 @@ TAuditfileImport::TAuditfileImport(TOrvADOConnection& zemlo, QString bestand, qi
 
 std::optional<QString> TAuditfileImport::Controleer() {
     return WithPrefix(Prefix("Controleer"), [&]() -> std::optional<QString> {
+        const TWaitCursor wait;
         QHash<QString, std::vector<int>> categorieRekeningen;
         const std::vector<TCategorie> categorieen = LeesCategorieen(FZemlo, categorieRekeningen);
         // Per category the cents and bookings of each day of the year (index 0 unused).

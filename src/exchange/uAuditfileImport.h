@@ -64,6 +64,12 @@ struct TWerkgeverVoorstel {
 };
 TWerkgeverVoorstel StelWerkgeverVoor(TOrvADOConnection& zemlo, const QString& fiscaalNummer);
 
+// Why bookings were left out, in the user's words: "geen kostencategorie", ...
+QString AuditfileRedenTekst(TAuditfileReden reden);
+
+// "1 kostenregel", "2 kostenregels".
+QString AantalKostenregels(qsizetype aantal);
+
 // The preview and, after the result of the run, the result as text (the entries and what is left out).
 QString AuditfileResultaat(const TAuditfileVoorstel& voorstel);
 

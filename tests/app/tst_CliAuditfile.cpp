@@ -25,9 +25,9 @@ void tst_CliAuditfile::importeer_data() {
         Auditfile(Transactie("2024-02-10", Regel("4425", "", "12.50", "D") + Regel("4310", "", "3.00", "D"))).toUtf8();
     const QString resultaat = QStringLiteral(
         "Auditfile \"klant.xaf\": administratie \"ADM1\" (Bakkerij Test BV), boekjaar 2024; werkgever Bakkerij "
-        "(123456782L01).\n1 kostenregels, totaal 12,50.\n  Februari | Kerstpakket | Eindheffingsloon (vrije ruimte) | "
+        "(123456782L01).\n1 kostenregel, totaal 12,50.\n  Februari | Kerstpakket | Eindheffingsloon (vrije ruimte) | "
         "12,50\nWeggelaten boekingen:\n  rekening 4310 (Reiskostenvergoeding boven 0,23 per km, Reiskostenvergoeding "
-        "tot 0,23 per km): meer dan één kostencategorie, 1 boekingen, 3,00\n");
+        "tot 0,23 per km): meer dan één kostencategorie, 1 boeking, 3,00\n");
     QTest::newRow("employer proposed by the VAT number") << goed << QStringList{} << 0 << resultaat << 1;
     QTest::newRow("employer given") << goed << QStringList{"--werkgever", "123456782L01"} << 0 << resultaat << 1;
     QTest::newRow("unknown employer given")
