@@ -203,7 +203,7 @@ add_dependencies(tst_CompactConcurrency compact_crash_helper)
 
 # The program itself on a real X server under Xvfb, driven with xdotool (window titles; a clerk's keyboard
 # run through the employer windows); skipped where either is missing.
-foreach(script window_titles employer_keyboard)
+foreach(script window_titles employer_keyboard auditfile_keyboard)
   add_test(NAME xvfb_${script}
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/xvfb/${script}.sh
             $<TARGET_FILE:Zemlo2024> $<TARGET_FILE:zemlo-cli> ${ZEMLO_HELP_FILE})
