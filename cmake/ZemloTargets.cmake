@@ -202,9 +202,9 @@ add_dependencies(tst_CompactDatabase compact_crash_helper)
 add_dependencies(tst_CompactConcurrency compact_crash_helper)
 
 # The program itself on a real X server under Xvfb, driven with xdotool (window titles; a clerk's keyboard
-# run through the employer windows; the first keys in the menu, the payroll link and the pick window);
-# skipped where either is missing.
-foreach(script window_titles employer_keyboard clerk_keyboard)
+# run through the employer windows; the first keys in the menu, the payroll link and the pick window; an
+# auditfile import); skipped where either is missing.
+foreach(script window_titles employer_keyboard clerk_keyboard auditfile_keyboard)
   add_test(NAME xvfb_${script}
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/xvfb/${script}.sh
             $<TARGET_FILE:Zemlo2024> $<TARGET_FILE:zemlo-cli> ${ZEMLO_HELP_FILE})

@@ -82,6 +82,18 @@ CREATE TABLE Kosten (
 CREATE INDEX ixKostenWerkgeverId ON Kosten (WerkgeverId);
 CREATE INDEX ixKostenKostenCategorieId ON Kosten (KostenCategorieId);
 
+-- The cost entries an auditfile import brought, by the administration they came from (companyIdent and
+-- fiscalYear), so that a newer auditfile of it replaces them.
+CREATE TABLE AuditfileKosten (
+    KostenId      INTEGER PRIMARY KEY,
+    WerkgeverId   INTEGER NOT NULL,
+    Administratie VARCHAR(35) COLLATE NOCASE NOT NULL,
+    Boekjaar      VARCHAR(9) COLLATE NOCASE NOT NULL,
+    Bestand       VARCHAR(255) COLLATE NOCASE,
+    ImportDatum   DATETIME
+);
+CREATE INDEX ixAuditfileKostenAdministratie ON AuditfileKosten (WerkgeverId, Administratie, Boekjaar);
+
 CREATE TABLE dbparams (
     param_cd    VARCHAR(50) COLLATE NOCASE NOT NULL,
     param_value VARCHAR(255) COLLATE NOCASE

@@ -1,8 +1,8 @@
 // screenshot_windows: the main window on a program folder's database, the service information window and
 // the employer filter, the payroll link window, the conversion window, the report window with its PDF's first
 // page, the maintenance lists and their edit and add windows, and the employer window with its cost and wage sum
-// tabs (also in delete mode), the wage sum and cost windows (a cost also in delete mode) and the pick window,
-// saved as PNG files for review.
+// tabs (also in delete mode), the wage sum and cost windows (a cost also in delete mode), the pick window and
+// the preview of an auditfile import, saved as PNG files for review.
 //   screenshot_windows PROGRAM_DIR OUTPUT_DIR   (run under Xvfb or with QT_QPA_PLATFORM=offscreen)
 
 #include "binding/OrvQuery.h"
@@ -12,8 +12,10 @@
 #include "dbcontrols/DbcompCombos.h"
 #include "dbcontrols/DbcompPickList.h"
 #include "dbcontrols/fPickList.h"
+#include "exchange/uAuditfileImport.h"
 #include "exchangeui/fQueltKoppeling.h"
 #include "exchangeui/fZemloImport.h"
+#include "maintenance/fAuditfileImport.h"
 #include "maintenance/fFilWerkgevers.h"
 #include "maintenance/fMutConcern.h"
 #include "maintenance/fMutKosten.h"
@@ -30,6 +32,7 @@
 #include "report/RapportPdf.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -44,6 +47,51 @@ qint64 First(TfrmMain& main, const QString& sql) {
     query.SetSQL(sql);
     query.Open();
     return query.IsEmpty() ? -1 : query.FieldValue(0).toLongLong();
+}
+
+// The preview of an auditfile of a year's costs for the first employer, cancelled: cost accounts in several
+// months, an account two categories share, a bank account and a booking of the year before.
+template <class Save> bool SaveAuditfilePreview(TfrmMain& main, Save&& save) {
+    const QTemporaryDir dir;
+    const QString bestand = dir.filePath(QStringLiteral("bakkerij-2024.xaf"));
+    QString transacties;
+    const auto boeking = [&](const char* datum, const char* rekening, const char* bedrag, const char* soort) {
+        transacties +=
+            QStringLiteral("<transaction><nr>1</nr><periodNumber>1</periodNumber><trDt>%1</trDt><trLine>"
+                           "<nr>1</nr><accID>%2</accID><docRef>F</docRef><effDate/><amnt>%3</amnt><amntTp>"
+                           "%4</amntTp></trLine></transaction>\n")
+                .arg(QLatin1String(datum), QLatin1String(rekening), QLatin1String(bedrag), QLatin1String(soort));
+    };
+    for (const char* datum : {"2024-01-15", "2024-02-15", "2024-03-15"}) boeking(datum, "4960", "45.00", "D");
+    boeking("2024-03-20", "4610", "1250.00", "D");
+    boeking("2024-04-02", "4610", "150.00", "C");
+    boeking("2024-06-28", "4420", "2380.50", "D");
+    boeking("2024-12-13", "4425", "1875.00", "D");
+    boeking("2024-05-10", "4310", "312.40", "D");
+    boeking("2024-05-10", "1100", "312.40", "C");
+    boeking("2023-12-28", "4425", "95.00", "D");
+    QFile file(bestand);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<auditfile xmlns=\"http://www.auditfiles.nl/"
+                       "XAF/3.2\"><header><fiscalYear>2024</fiscalYear></header><company><companyIdent>BAK01"
+                       "</companyIdent><companyName>Bakkerij De Korenschoof BV</companyName><taxRegIdent>"
+                       "NL000000000B01</taxRegIdent><generalLedger><ledgerAccount><accID>1100</accID><accDesc>"
+                       "Bank</accDesc></ledgerAccount></generalLedger><transactions><journal><jrnID>M</jrnID>\n%1"
+                       "</journal></transactions></company></auditfile>\n")
+            .arg(transacties)
+            .toUtf8());
+    file.close();
+    const qint64 werkgever = First(main, QStringLiteral("SELECT WerkgeverId FROM Werkgevers ORDER BY WerkgeverId"));
+    TAuditfileImport run(*main.DataModule()->ADOConnectionZemlo, bestand, werkgever);
+    bool saved = false;
+    run.Uitvoeren([&] {
+        TfrmAuditfileImport preview(&main);
+        preview.Initialize(run.Voorstel());
+        saved = save(preview, "auditfile-importeren.png");
+        return false;
+    });
+    return saved;
 }
 
 // The employer window on the demo employer in a concern with the most kinds of costs, both tabs; one of its
@@ -197,5 +245,6 @@ int main(int argc, char* argv[]) {
     if (!save(newCategory, "kostencategorie-toevoegen.png")) return 1;
     newCategory.hide();
     categories.hide();
+    if (!SaveAuditfilePreview(main, save)) return 1;
     return SaveEmployerWindows(main, save) ? 0 : 1;
 }

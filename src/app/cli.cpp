@@ -10,6 +10,7 @@
 #include "core/uConst.h"
 #include "core/uFilter.h"
 #include "core/uUtils.h"
+#include "exchange/uAuditfileImport.h"
 #include "exchange/uQueltExport.h"
 #include "exchange/uQueltImport.h"
 #include "exchange/uQueltKoppeling.h"
@@ -44,6 +45,7 @@ const char* const kUsage =
     "  zemlo-cli importeer-werkgevers --db BESTAND\n"
     "  zemlo-cli importeer-loonsommen --db BESTAND\n"
     "  zemlo-cli exporteer-kosten --db BESTAND\n"
+    "  zemlo-cli importeer-auditfile --db BESTAND [--werkgever LOONHEFFINGENNUMMER] AUDITFILE\n"
     "  zemlo-cli conversie --db BESTAND --vorig-jaar MAP\n"
     "  zemlo-cli lhnr NUMMER...\n"
     "  zemlo-cli comprimeer BESTAND\n"
@@ -197,6 +199,29 @@ template <class TRun> int Uitwisseling(const QStringList& args, const char* comm
     return Gemeld(run.Uitvoeren());
 }
 
+// The auditfile import without its preview, for the employer of the wage tax number or the one the
+// auditfile proposes: the result on stdout. A file that cannot be read or an employer that cannot be
+// determined: the reason on stderr, exit code 1, nothing written.
+int ImporteerAuditfile(const QStringList& args) {
+    const TArguments a(args, {}, {QStringLiteral("--db"), QStringLiteral("--werkgever")});
+    const QString path = DatabaseArgument(a, "importeer-auditfile", 1);
+    if (a.Positional().size() != 1) throw EUsage{QStringLiteral("importeer-auditfile: geef precies één AUDITFILE")};
+    TdmMain data;
+    OpenDatabase(*data.ADOConnectionZemlo, path, QStringLiteral("Share Exclusive"));
+    qint64 werkgever = -1;
+    if (a.Has(QStringLiteral("--werkgever"))) {
+        werkgever = GetZemloWerkgeverId(data.ADOConnectionZemlo, a.Value(QStringLiteral("--werkgever")));
+        if (werkgever == -1)
+            throw EOrvError(QStringLiteral("Er is geen werkgever met loonheffingennummer %1.")
+                                .arg(a.Value(QStringLiteral("--werkgever"))));
+    }
+    TAuditfileImport run(*data.ADOConnectionZemlo, a.Positional().first(), werkgever);
+    const TUitwisselingResultaat resultaat = run.Uitvoeren();
+    if (resultaat.Status != TUitwisselingStatus::Uitgevoerd) throw EOrvError(resultaat.Tekst);
+    QTextStream(stdout) << resultaat.Tekst << Qt::endl;
+    return 0;
+}
+
 // The report as PDF and workbook files and, with --csv, on stdout: its rows or, with --concernadvies, the
 // concern advice.
 int Rapport(const QStringList& args) {
@@ -292,6 +317,7 @@ const QHash<QString, std::function<int(const QStringList&)>>& Commands() {
         {QStringLiteral("exporteer-kosten"),
          [](const QStringList& args) { return Uitwisseling<TKostenExport>(args, "exporteer-kosten"); }},
         {QStringLiteral("conversie"), Conversie},
+        {QStringLiteral("importeer-auditfile"), ImporteerAuditfile},
     };
     return commands;
 }

@@ -2,15 +2,43 @@
 
 #include "binding/OrvADOConnection.h"
 #include "binding/OrvQuery.h"
+#include "controls/OrvComp.h"
 #include "controls/OrvDBSortGrid.h"
+#include "core/OrvMessages.h"
 #include "core/dBeheer.h"
+#include "maintenance/fAuditfileImport.h"
 #include "maintenance/fMutKosten.h"
 #include "platform/WaitCursor.h"
 #include "support/OrvErrors.h"
 
+#include <QtWidgets/QBoxLayout>
+
 TfrmChildSelKosten::TfrmChildSelKosten(QWidget* owner) : TWerkgeverChildSelect(owner, &TdmBeheer::qrySelKosten) {
     setObjectName(QStringLiteral("frmChildSelKosten"));
     SetHelpContext(18);
+    btnAuditfile = new TOrvButton(pnlButtons);
+    btnAuditfile->setObjectName(QStringLiteral("btnAuditfile"));
+    btnAuditfile->SetCaption(QStringLiteral("Auditfile..."));
+    btnAuditfile->setFixedSize(btnInsert->size());
+    StyleAsPictureButton(btnAuditfile);
+    // Below the three buttons of the list, above the stretch.
+    qobject_cast<QBoxLayout*>(pnlButtons->layout())->insertWidget(3, btnAuditfile);
+    ConnectGuarded(btnAuditfile, &QAbstractButton::clicked, this, [this] { btnAuditfileClick(); });
+}
+
+void TfrmChildSelKosten::EnableDisable() {
+    TWerkgeverChildSelect::EnableDisable();
+    btnAuditfile->setEnabled(btnInsert->isEnabled());
+}
+
+void TfrmChildSelKosten::btnAuditfileClick() {
+    GuardUiAction(QStringLiteral("Fout bij importeren van de auditfile"), [&] {
+        // A new employer is stored first, as for a cost entry typed by hand.
+        if (!btnAuditfile->isEnabled() || !ParentInsertAlsNodig()) return;
+        if (!ImporteerAuditfile(this, *FdmBeheer->Connection(), FWerkgeverId)) return;
+        GegevensBijwerken();
+        QMetaObject::invokeMethod(ParentOnderhoud("btnAuditfileClick"), "RefreshZemloInfo");
+    });
 }
 
 void TfrmChildSelKosten::SetupGrid() {

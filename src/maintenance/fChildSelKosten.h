@@ -1,5 +1,6 @@
 #pragma once
-// The cost entries of one employer, embedded in the employer edit window: one amount column per cost type.
+// The cost entries of one employer, embedded in the employer edit window: one amount column per cost type,
+// and the import of an auditfile's costs.
 
 #include "maintenance/WerkgeverChildSelect.h"
 
@@ -8,7 +9,14 @@ class TfrmChildSelKosten : public TWerkgeverChildSelect {
 public:
     Q_INVOKABLE explicit TfrmChildSelKosten(QWidget* owner = nullptr);
 
+    void EnableDisable() override;
+
 protected:
     void SetupGrid() override;
     void OpenMutatiescherm(TMode mode) override;
+
+private:
+    void btnAuditfileClick();
+
+    TOrvButton* btnAuditfile;
 };

@@ -15,6 +15,7 @@
 #include "exchangeui/fQueltKoppeling.h"
 #include "exchangeui/fZemloImport.h"
 #include "exchangeui/uStartUitwisseling.h"
+#include "maintenance/fAuditfileImport.h"
 #include "maintenance/fFilWerkgevers.h"
 #include "maintenance/fMutWerkgever.h"
 #include "maintenance/fSelConcerns.h"
@@ -95,6 +96,7 @@ TfrmMain::TfrmMain(QWidget* owner) : TBaseForm(owner) {
     acImporteerWerkgevers = Action(this, "acImporteerWerkgevers", QStringLiteral("Importeer &werkgevers"));
     acImporteerLoonsommen = Action(this, "acImporteerLoonsommen", QStringLiteral("Importeer &loonsommen"));
     acConversie = Action(this, "acConversie", QStringLiteral("Conversie"));
+    acAuditfileImporteren = Action(this, "acAuditfileImporteren", QStringLiteral("&Auditfile importeren"));
     acServiceInformatie = Action(this, "acServiceInformatie", QStringLiteral("Service &informatie"));
     acZemloHelp = Action(this, "acZemloHelp", QStringLiteral("Zemlo &help"));
     acAfsluiten = Action(this, "acAfsluiten", QStringLiteral("Af&sluiten"));
@@ -135,6 +137,17 @@ TfrmMain::TfrmMain(QWidget* owner) : TBaseForm(owner) {
                    [this] {
                        OpenZemloConversie();
                        WerkgeversBijwerken();
+                   });
+    // The auditfile's costs for the current employer; its row stays current in the rebuilt list.
+    ConnectGuarded(acAuditfileImporteren, &QAction::triggered, this,
+                   QStringLiteral("Fout bij importeren van de auditfile: "), [this] {
+                       if (dbgridWG->IsEmpty() || dbgridWG->Row() < 1) return;
+                       const TDataSet& rows = *dbgridWG->DataSet();
+                       const QVariant key =
+                           rows.Value(dbgridWG->Row() - 1, rows.FieldIndexOrRaise(QStringLiteral("WerkgeverId")));
+                       if (!ImporteerAuditfile(this, *FdmMain->ADOConnectionZemlo, key.toLongLong())) return;
+                       WerkgeversBijwerken();
+                       dbgridWG->FindKey(QStringLiteral("WerkgeverId"), key);
                    });
     // The report starts with the provisional amounts as the list shows them.
     acRapportage = Action(this, "acRapportage", QStringLiteral("&Rapportage"));
@@ -205,6 +218,7 @@ void TfrmMain::BuildMenus() {
     functies->addAction(acImporteerLoonsommen);
     functies->addSeparator();
     functies->addAction(acConversie);
+    functies->addAction(acAuditfileImporteren);
     functies->addSeparator();
     functies->addAction(acRapportage);
     QMenu* help = menuBar->addMenu(QStringLiteral("&Help"));
@@ -361,6 +375,7 @@ void TfrmMain::EnableDisable() {
         const bool rows = !dbgridWG->IsEmpty();
         acWerkgeverWijzigen->setEnabled(rows);
         acWerkgeverVerwijderen->setEnabled(rows);
+        acAuditfileImporteren->setEnabled(rows);
         acWerkgeverToevoegen->setEnabled(true);
         for (QAction* payroll : {acQueltKoppeling, acExporteerKosten, acImporteerWerkgevers, acImporteerLoonsommen})
             payroll->setVisible(QueltStart);

@@ -15,7 +15,7 @@ private Q_SLOTS:
 void tst_ChmFile::everyTopicIsThere() {
     TChmFile help;
     QVERIFY(help.Open(qEnvironmentVariable("ZEMLO_HELP_FILE")));
-    for (int topic = 1; topic <= 21; ++topic) {
+    for (int topic = 1; topic <= 23; ++topic) {
         const QString page = QString::fromUtf8(help.Page(TChmFile::TopicPage(topic)));
         QVERIFY2(page.contains(QStringLiteral("<h1>")), qPrintable(TChmFile::TopicPage(topic)));
         QVERIFY2(page.contains(QStringLiteral("lang=\"nl\"")), qPrintable(TChmFile::TopicPage(topic)));
