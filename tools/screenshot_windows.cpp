@@ -52,21 +52,21 @@ template <class Save> bool SaveEmployerWindows(TfrmMain& main, Save&& save) {
         QStringLiteral(
             "SELECT W.WerkgeverId FROM Werkgevers W, Kosten K WHERE K.WerkgeverId = W.WerkgeverId AND W.ConcernId IS NOT NULL "
             "GROUP BY W.WerkgeverId ORDER BY COUNT(DISTINCT K.KostenTypeId) DESC, W.WerkgeverId"));
-    TfrmMutWerkgever window(&main);
+    TfrmMutWerkgever window(&main, main.DataModule()->ADOConnectionZemlo);
     window.Initialize(mdEdit, int(employer));
     if (!save(window, "werkgever-kosten.png")) return false;
     window.findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
     if (!save(window, "werkgever-loonsommen.png")) return false;
     const int tijdvak =
         int(First(main, QStringLiteral("SELECT AangifteTijdvak FROM Werkgevers WHERE WerkgeverId = %1").arg(employer)));
-    TfrmMutLoonsom wageSum(&window);
+    TfrmMutLoonsom wageSum(&window, main.DataModule()->ADOConnectionZemlo);
     wageSum.Initialize(
         mdEdit,
         int(First(main, QStringLiteral("SELECT MIN(LoonsomId) FROM Loonsommen WHERE WerkgeverId = %1").arg(employer))),
         employer, tijdvak);
     if (!save(wageSum, "loonsom-wijzigen.png")) return false;
     wageSum.hide();
-    TfrmMutKosten cost(&window);
+    TfrmMutKosten cost(&window, main.DataModule()->ADOConnectionZemlo);
     cost.Initialize(
         mdEdit,
         int(First(main, QStringLiteral("SELECT MIN(KostenId) FROM Kosten WHERE KostenTypeId = 1 AND WerkgeverId = %1")
@@ -74,7 +74,7 @@ template <class Save> bool SaveEmployerWindows(TfrmMain& main, Save&& save) {
         employer, tijdvak);
     if (!save(cost, "kosten-wijzigen.png")) return false;
     cost.hide();
-    TfrmMutKosten newCost(&window);
+    TfrmMutKosten newCost(&window, main.DataModule()->ADOConnectionZemlo);
     newCost.Initialize(mdInsert, -1, employer, tijdvak);
     newCost.show();
     auto* pick = newCost.findChild<TOrvDBPickList*>(QStringLiteral("plKostenCategorie"));
@@ -131,7 +131,7 @@ int main(int argc, char* argv[]) {
     conversie.Initialize();
     if (!save(conversie, "conversie.png")) return 1;
     conversie.hide();
-    TfrmFilWerkgevers filter(&main, &main.FFilter);
+    TfrmFilWerkgevers filter(&main, &main.FFilter, main.DataModule()->ADOConnectionZemlo);
     filter.Initialize();
     if (!save(filter, "werkgever-selectiefilter.png")) return 1;
     filter.hide();
@@ -154,18 +154,18 @@ int main(int argc, char* argv[]) {
     }
 
     // The lists on the demo's rows and the edit windows on their first record.
-    TfrmSelConcerns concerns(&main);
+    TfrmSelConcerns concerns(&main, main.DataModule()->ADOConnectionZemlo);
     concerns.Initialize();
     if (!save(concerns, "concerns.png")) return 1;
-    TfrmMutConcern concern(&concerns);
+    TfrmMutConcern concern(&concerns, main.DataModule()->ADOConnectionZemlo);
     concern.Initialize(mdEdit, 1);
     if (!save(concern, "concern-wijzigen.png")) return 1;
     concern.hide();
     concerns.hide();
-    TfrmSelKostencategorieen categories(&main);
+    TfrmSelKostencategorieen categories(&main, main.DataModule()->ADOConnectionZemlo);
     categories.Initialize();
     if (!save(categories, "kostencategorieen.png")) return 1;
-    TfrmMutKostencategorie category(&categories);
+    TfrmMutKostencategorie category(&categories, main.DataModule()->ADOConnectionZemlo);
     category.Initialize(mdEdit, 1);
     if (!save(category, "kostencategorie-wijzigen.png")) return 1;
     category.hide();

@@ -2,7 +2,6 @@
 
 #include "binding/OrvADOConnection.h"
 #include "binding/OrvQuery.h"
-#include "core/dMain.h"
 #include "core/uUtils.h"
 #include "platform/Clock.h"
 #include "support/OrvErrors.h"
@@ -67,8 +66,7 @@ void InsertPerPeriode(TOrvQuery& statement, qint64 werkgeverId, int aangifteTijd
 }
 }
 
-TdmBeheer::TdmBeheer(QObject* owner, TOrvADOConnection* connection)
-    : QObject(owner), FConnection(connection ? connection : (dmMain ? dmMain->ADOConnectionZemlo : nullptr)) {
+TdmBeheer::TdmBeheer(QObject* owner, TOrvADOConnection* connection) : QObject(owner), FConnection(connection) {
     setObjectName(QStringLiteral("dmBeheer"));
     qrySelConcerns = NewQuery("qrySelConcerns");
     qryMutConcern = NewQuery("qryMutConcern");

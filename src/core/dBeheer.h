@@ -11,8 +11,8 @@ class TOrvQuery;
 class TdmBeheer : public QObject {
     Q_OBJECT
 public:
-    // The queries run on connection; without one, on the main data module's own database.
-    explicit TdmBeheer(QObject* owner = nullptr, TOrvADOConnection* connection = nullptr);
+    // The queries run on connection.
+    TdmBeheer(QObject* owner, TOrvADOConnection* connection);
     ~TdmBeheer() override;
 
     TOrvQuery* qrySelConcerns;

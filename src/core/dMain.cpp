@@ -12,8 +12,6 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 
-TdmMain* dmMain = nullptr;
-
 namespace {
 QString Prefix(const char* method) { return MethodPrefix("TdmMain", method); }
 
@@ -68,34 +66,35 @@ QString ZemloDatabasePath() {
     return ProgramDirectory() + QLatin1String(kZemloDatabaseName) + QLatin1String(kDatabaseExtension);
 }
 
-TdmMain::~TdmMain() {
+TdmMain::~TdmMain() { CloseAll(); }
+
+void TdmMain::CloseAll() {
     qryWerkgevers->Close();
     ADOConnectionQuelt->Close();
     ADOConnectionZemlo->Close();
-    if (dmMain == this) dmMain = nullptr;
-    if (FOwnDatabaseOpened) CompactOwnDatabase();
 }
 
-// Runs while the program ends, outside every error handler: an error is reported here and ends the
-// process with a non-zero exit code instead of escaping the destructor.
-void TdmMain::CompactOwnDatabase() {
+// Runs after the main window closed, outside every error handler: an error is reported here and becomes
+// the exit code instead of escaping.
+int TdmMain::Shutdown() {
+    CloseAll();
+    if (!FOwnDatabaseOpened) return 0;
+    FOwnDatabaseOpened = false;
     try {
         CompactJetDatabase(ZemloDatabasePath(), kJetEngineType, UnscramblePassword(QLatin1String(kScrambledPassword)),
                            QString(), false);
     } catch (const std::exception& e) {
-        ShutdownExitCode = 1;
         ShowUnhandledError(QString::fromUtf8(e.what()));
+        return 1;
     }
+    return 0;
 }
 
 bool TdmMain::ConnectToZemloDatabase(TOrvADOConnection& connection, const QString& scrambledPassword,
                                      const QString& fullPath) {
     return WithPrefix(QStringLiteral("ConnectToZemloDatabase: "), [&] {
-        // A failed open leaves the connection unusable and the program closing without a question.
-        auto failed = qScopeGuard([&] {
-            MakeUnusable(connection);
-            SluitZonderVraag = true;
-        });
+        // A failed open leaves the connection unusable.
+        auto failed = qScopeGuard([&] { MakeUnusable(connection); });
         connection.Close();
         const QString location = fullPath.isEmpty() ? ZemloDatabasePath() : fullPath;
         ConnectDatabase(connection, location, UnscramblePassword(scrambledPassword), QStringLiteral("Share Exclusive"));

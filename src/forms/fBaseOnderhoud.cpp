@@ -4,7 +4,6 @@
 #include "binding/OrvADOConnection.h"
 #include "binding/OrvQuery.h"
 #include "core/OrvMessages.h"
-#include "core/dMain.h"
 #include "dbcontrols/OrvControlWithLabel.h"
 #include "dbcontrols/OrvDataGroup.h"
 #include "platform/WaitCursor.h"
@@ -32,7 +31,7 @@ const QDate kFirstDate(1880, 1, 1);
 const QDate kLastDate(2070, 1, 1);
 }  // namespace
 
-TBaseOnderhoud::TBaseOnderhoud(QWidget* owner)
+TBaseOnderhoud::TBaseOnderhoud(QWidget* owner, TOrvADOConnection* connection)
     : TBaseOkCancel(owner), dgOnderhoud(new TOrvDataGroup(this)), osOnderhoud(new TOrvADOSQLOutputSet(this)),
       FTabStart(pnlBody) {
     if (HelpContext() == 0 && owner) {
@@ -45,7 +44,7 @@ TBaseOnderhoud::TBaseOnderhoud(QWidget* owner)
         dgOnderhoudInternalValidateMessage(sender, errResult);
     };
     osOnderhoud->setObjectName(QStringLiteral("osOnderhoud"));
-    if (dmMain) osOnderhoud->SetConnection(dmMain->ADOConnection());
+    osOnderhoud->SetConnection(connection);
 }
 
 bool TBaseOnderhoud::GetFormDataChanged() const { return FFormDataChanged || dgOnderhoud->IsChanged(); }

@@ -10,6 +10,7 @@
 
 class TOrvControlWithLabel;
 
+class TOrvADOConnection;
 class TOrvADOSQLOutputSet;
 class TOrvDataGroup;
 class TOrvDBComponent;
@@ -21,8 +22,8 @@ enum TMode { mdInsert, mdEdit, mdDelete, mdView, mdRun };
 class TBaseOnderhoud : public TBaseOkCancel {
     Q_OBJECT
 public:
-    // osOnderhoud writes on the program database of the main data module, when there is one.
-    explicit TBaseOnderhoud(QWidget* owner = nullptr);
+    // osOnderhoud writes on connection.
+    TBaseOnderhoud(QWidget* owner, TOrvADOConnection* connection);
 
     TMode Mode() const { return FMode; }
     void SetMode(TMode mode) { FMode = mode; }

@@ -8,7 +8,8 @@
 #include "platform/WaitCursor.h"
 #include "support/OrvErrors.h"
 
-TfrmChildSelKosten::TfrmChildSelKosten(QWidget* owner) : TWerkgeverChildSelect(owner, &TdmBeheer::qrySelKosten) {
+TfrmChildSelKosten::TfrmChildSelKosten(QWidget* owner, TOrvADOConnection* connection)
+    : TWerkgeverChildSelect(owner, connection, &TdmBeheer::qrySelKosten) {
     setObjectName(QStringLiteral("frmChildSelKosten"));
     SetHelpContext(18);
 }
@@ -37,7 +38,7 @@ void TfrmChildSelKosten::SetupGrid() {
 void TfrmChildSelKosten::OpenMutatiescherm(TMode mode) {
     OpenEditWindow(mode, QStringLiteral("KostenId"), QStringLiteral("Fout bij openen het Kosten-mutatiescherm"),
                    [&](int key) {
-                       auto window = std::make_unique<TfrmMutKosten>(this);
+                       auto window = std::make_unique<TfrmMutKosten>(this, FdmBeheer->Connection());
                        window->Initialize(mode, key, FWerkgeverId, FAangifteTijdvak);
                        return std::unique_ptr<TBaseOnderhoud>(std::move(window));
                    });

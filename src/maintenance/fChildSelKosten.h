@@ -3,10 +3,12 @@
 
 #include "maintenance/WerkgeverChildSelect.h"
 
+class TOrvADOConnection;
+
 class TfrmChildSelKosten : public TWerkgeverChildSelect {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit TfrmChildSelKosten(QWidget* owner = nullptr);
+    TfrmChildSelKosten(QWidget* owner, TOrvADOConnection* connection);
 
 protected:
     void SetupGrid() override;

@@ -29,8 +29,8 @@ Control* FilterControl(QWidget* body, const char* name, const char* field, const
 }
 }
 
-TfrmFilWerkgevers::TfrmFilWerkgevers(QWidget* owner, TFilter* filter)
-    : TBaseFilter(owner, filter), dsConcerns(new TDataSource(this)), FdmBeheer(new TdmBeheer(this)) {
+TfrmFilWerkgevers::TfrmFilWerkgevers(QWidget* owner, TFilter* filter, TOrvADOConnection* connection)
+    : TBaseFilter(owner, filter), dsConcerns(new TDataSource(this)), FdmBeheer(new TdmBeheer(this, connection)) {
     setObjectName(QStringLiteral("frmFilWerkgevers"));
     setWindowTitle(QStringLiteral("Werkgever selectiefilter"));
     SetHelpContext(5);

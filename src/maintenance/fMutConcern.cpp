@@ -16,7 +16,8 @@
 
 ORV_METHOD_PREFIXES(TfrmMutConcern)
 
-TfrmMutConcern::TfrmMutConcern(QWidget* owner) : TBaseOnderhoud(owner), FdmBeheer(new TdmBeheer(this)) {
+TfrmMutConcern::TfrmMutConcern(QWidget* owner, TOrvADOConnection* connection)
+    : TBaseOnderhoud(owner, connection), FdmBeheer(new TdmBeheer(this, connection)) {
     setObjectName(QStringLiteral("frmMutConcern"));
     SetHelpContext(7);
     resize(width(), 144 + 51);
@@ -39,7 +40,6 @@ void TfrmMutConcern::Initialize(TMode AMode, int AId) {
     WithPrefix(ClassName() + QStringLiteral(".Initialize: "), [&] {
         StartInitialize(AMode, AId, QStringLiteral("ConcernId"), QStringLiteral("concern"));
         const TWaitCursor wait;
-        osOnderhoud->SetConnection(FdmBeheer->Connection());
         // Adding reads no record; the query with key -1 gives the group its columns and no row.
         FdmBeheer->GetMutConcern(AMode == mdInsert ? -1 : AId);
         LoadRecord(FdmBeheer->qryMutConcern);

@@ -32,9 +32,9 @@ void SetLookup(TOrvDBLookupCombo* combo, TDataSource* source, const char* keyFie
 }
 }  // namespace
 
-TfrmMutKostencategorie::TfrmMutKostencategorie(QWidget* owner)
-    : TBaseOnderhoud(owner), dsKostengroepen(new TDataSource(this)), dsVergoedingtypen(new TDataSource(this)),
-      FdmBeheer(new TdmBeheer(this)) {
+TfrmMutKostencategorie::TfrmMutKostencategorie(QWidget* owner, TOrvADOConnection* connection)
+    : TBaseOnderhoud(owner, connection), dsKostengroepen(new TDataSource(this)),
+      dsVergoedingtypen(new TDataSource(this)), FdmBeheer(new TdmBeheer(this, connection)) {
     setObjectName(QStringLiteral("frmMutKostencategorie"));
     SetHelpContext(8);
     resize(width(), 377 + 51);
@@ -75,7 +75,6 @@ void TfrmMutKostencategorie::Initialize(TMode AMode, int AId) {
         dsKostengroepen->SetDataSet(FdmBeheer->qrySelKostengroepen);
         FdmBeheer->OpenVergoedingtypen();
         dsVergoedingtypen->SetDataSet(FdmBeheer->qrySelVergoedingtypen);
-        osOnderhoud->SetConnection(FdmBeheer->Connection());
         // Adding reads no record; the query with key -1 gives the group its columns and no row.
         FdmBeheer->GetMutKostencategorie(AMode == mdInsert ? -1 : AId);
         LoadRecord(FdmBeheer->qryMutKostencategorie);

@@ -31,9 +31,9 @@ namespace {
 constexpr int kTopHeight = 185;
 }  // namespace
 
-TfrmMutWerkgever::TfrmMutWerkgever(QWidget* owner)
-    : TBaseOnderhoud(owner), dgZemloInfo(new TOrvDataGroup(this)), dsConcern(new TDataSource(this)),
-      FdmBeheer(new TdmBeheer(this)) {
+TfrmMutWerkgever::TfrmMutWerkgever(QWidget* owner, TOrvADOConnection* connection)
+    : TBaseOnderhoud(owner, connection), dgZemloInfo(new TOrvDataGroup(this)), dsConcern(new TDataSource(this)),
+      FdmBeheer(new TdmBeheer(this, connection)) {
     WithPrefix(Prefix("Create"), [&] {
         setObjectName(QStringLiteral("frmMutWerkgever"));
         SetHelpContext(4);
@@ -62,10 +62,10 @@ TfrmMutWerkgever::TfrmMutWerkgever(QWidget* owner)
         PageControl1->addTab(tsKosten, QStringLiteral("&Kosten"));
         PageControl1->addTab(tsLoonsommen, QStringLiteral("&Loonsommen"));
         (new QVBoxLayout(pnlBottom))->addWidget(PageControl1);
-        frmChildSelKosten =
-            qobject_cast<TfrmChildSelKosten*>(CreateChildForm(&TfrmChildSelKosten::staticMetaObject, tsKosten));
-        frmChildSelLoonsommen = qobject_cast<TfrmChildSelLoonsommen*>(
-            CreateChildForm(&TfrmChildSelLoonsommen::staticMetaObject, tsLoonsommen));
+        frmChildSelKosten = new TfrmChildSelKosten(this, connection);
+        AttachChildForm(frmChildSelKosten, tsKosten);
+        frmChildSelLoonsommen = new TfrmChildSelLoonsommen(this, connection);
+        AttachChildForm(frmChildSelLoonsommen, tsLoonsommen);
         frmChildSelKosten->SetForceRefresh(true);
         frmChildSelLoonsommen->SetForceRefresh(true);
         ConnectGuarded(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
@@ -141,7 +141,6 @@ void TfrmMutWerkgever::Initialize(TMode AMode, int AId) {
         FdmBeheer->OpenConcerns();
         dsConcern->SetDataSet(FdmBeheer->qrySelConcerns);
         edConcern->FillCombo();
-        osOnderhoud->SetConnection(FdmBeheer->Connection());
         dgZemloInfo->SetInputSet(qryZemloInfo);
         // Adding reads no record; the query with key -1 gives the group its columns and no row.
         FdmBeheer->GetMutWerkgever(AMode == mdInsert ? -1 : AId);

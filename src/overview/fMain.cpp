@@ -26,6 +26,7 @@
 #include "platform/WaitCursor.h"
 #include "support/OrvErrors.h"
 
+#include <QScopeGuard>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
@@ -81,7 +82,6 @@ TfrmMain::TfrmMain(QWidget* owner) : TBaseForm(owner) {
     setMinimumSize(680, 380);
     resize(1180, 787);
     SetHelpContext(3);
-    SluitZonderVraag = false;
 
     acWerkgeverWijzigen = Action(this, "acWerkgeverWijzigen", QStringLiteral("&Werkgever wijzigen"));
     acWerkgeverToevoegen = Action(this, "acWerkgeverToevoegen", QStringLiteral("&Werkgever toevoegen"));
@@ -112,7 +112,7 @@ TfrmMain::TfrmMain(QWidget* owner) : TBaseForm(owner) {
                    QStringLiteral("Fout bij openen service informatie scherm: "),
                    [this] { acServiceInformatieExecute(); });
     ConnectGuarded(acConcerns, &QAction::triggered, this, QStringLiteral("Fout bij openen concerns scherm: "), [this] {
-        TfrmSelConcerns concerns(this);
+        TfrmSelConcerns concerns(this, FdmMain->ADOConnectionZemlo);
         concerns.Initialize();
         concerns.exec();
         // Renamed and deleted concerns show in the employer list.
@@ -120,7 +120,7 @@ TfrmMain::TfrmMain(QWidget* owner) : TBaseForm(owner) {
     });
     ConnectGuarded(acKostencategorieen, &QAction::triggered, this,
                    QStringLiteral("Fout bij openen kostencategorieën scherm: "), [this] {
-                       TfrmSelKostencategorieen kostencategorieen(this);
+                       TfrmSelKostencategorieen kostencategorieen(this, FdmMain->ADOConnectionZemlo);
                        kostencategorieen.Initialize();
                        kostencategorieen.exec();
                    });
@@ -176,9 +176,7 @@ TfrmMain::TfrmMain(QWidget* owner) : TBaseForm(owner) {
     layout->addWidget(StatusBar);
 }
 
-TfrmMain::~TfrmMain() {
-    if (dmMain == FdmMain.get()) dmMain = nullptr;
-}
+TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::BuildMenus() {
     auto* menuBar = new QMenuBar(this);
@@ -291,10 +289,13 @@ void TfrmMain::Initialize() {
         SetApplicationHelpFile(PlaceHelpFile(ProgramDirectory(), GetWindowsTempDirectory()));
         MessageTeksten.Application = QStringLiteral("Pavenda");
         FdmMain = std::make_unique<TdmMain>();
-        dmMain = FdmMain.get();
         dsWerkgevers->SetDataSet(FdmMain->qryWerkgevers);
-        if (!FdmMain->ConnectToZemloDatabase(*FdmMain->ADOConnectionZemlo, QLatin1String(kScrambledPassword),
-                                             QString())) {
+        // Without the own database there is nothing to lose: closing asks nothing.
+        auto notOpened = qScopeGuard([this] { FSluitZonderVraag = true; });
+        const bool opened =
+            FdmMain->ConnectToZemloDatabase(*FdmMain->ADOConnectionZemlo, QLatin1String(kScrambledPassword), QString());
+        notOpened.dismiss();
+        if (!opened) {
             close();
             return;
         }
@@ -386,14 +387,14 @@ void TfrmMain::OpenWerkgeverWindow(int mode) {
 }
 
 void TfrmMain::ExecWerkgeverWindow(int mode, qint64& key) {
-    TfrmMutWerkgever window(this);
+    TfrmMutWerkgever window(this, FdmMain->ADOConnectionZemlo);
     window.Initialize(mode == 0 ? mdInsert : mode == 1 ? mdEdit : mdDelete, int(key));
     window.exec();
     key = window.KeyWaarde();
 }
 
 void TfrmMain::acFilterExecute() {
-    TfrmFilWerkgevers filter(this, &FFilter);
+    TfrmFilWerkgevers filter(this, &FFilter, FdmMain->ADOConnectionZemlo);
     filter.Initialize();
     if (filter.exec() == mrOK) {
         // OK with nothing chosen switches the filter off.
@@ -523,7 +524,7 @@ void TfrmMain::GridKeyDown(int& key) {
 void TfrmMain::reject() { close(); }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
-    if (!SluitZonderVraag &&
+    if (!FSluitZonderVraag &&
         AskQuestion(QStringLiteral("Afsluiten"), QStringLiteral("Weet u zeker dat u het programma wilt verlaten?"),
                     false) != mrYes) {
         event->ignore();

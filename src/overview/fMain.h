@@ -101,5 +101,7 @@ private:
 
     std::unique_ptr<TdmMain> FdmMain;
     bool FClosed = false;
+    // Closing asks nothing: set when opening the own database failed.
+    bool FSluitZonderVraag = false;
     bool FCentred = false;
 };

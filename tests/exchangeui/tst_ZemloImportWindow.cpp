@@ -6,7 +6,6 @@
 #include "controls/OrvDBSortGrid.h"
 #include "core/DeliveredDatabase.h"
 #include "core/dMain.h"
-#include "core/uGlobals.h"
 #include "core/uUtils.h"
 #include "exchangeui/fZemloImport.h"
 #include "overview/fMain.h"
@@ -53,7 +52,6 @@ void tst_ZemloImportWindow::InitTest() {
     Exec(oud, QStringLiteral("INSERT INTO Concerns (ConcernId, Naam) VALUES (1, 'Holding X')"));
     Exec(oud, QStringLiteral("INSERT INTO Werkgevers (Loonheffingennummer, Naam, AangifteTijdvak, ConcernId) VALUES "
                              "('111111110', 'Alfa', 1, 1)"));
-    SluitZonderVraag = true;  // windows are destroyed without the close question
 }
 
 void tst_ZemloImportWindow::WriteZemlo(const QString& marker) {

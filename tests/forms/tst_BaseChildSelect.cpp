@@ -52,7 +52,7 @@ protected:
         OpenEditWindow(mode, QStringLiteral("RegelId"), QStringLiteral("Fout bij openen het Regel-mutatiescherm"),
                        [&](int key) {
                            Opened << QStringLiteral("%1:%2").arg(int(mode)).arg(key);
-                           auto window = std::make_unique<TBaseOnderhoud>(this);
+                           auto window = std::make_unique<TBaseOnderhoud>(this, nullptr);
                            window->TBaseForm::Initialize();
                            return window;
                        });
@@ -66,7 +66,7 @@ private:
 class TfrmOuder : public TBaseOnderhoud {
     Q_OBJECT
 public:
-    explicit TfrmOuder(TMode mode) {
+    explicit TfrmOuder(TMode mode) : TBaseOnderhoud(nullptr, nullptr) {
         setObjectName(QStringLiteral("frmOuder"));
         auto* host = new QWidget(pnlBody);
         host->setObjectName(QStringLiteral("tsRegels"));

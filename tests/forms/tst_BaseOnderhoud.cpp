@@ -31,13 +31,13 @@ class TfrmMutProef : public TBaseOnderhoud {
     Q_OBJECT
 public:
     explicit TfrmMutProef(TOrvADOConnection* connection)
-        : qryProef(new TOrvQuery(this, connection)), qryConcerns(new TOrvQuery(this, connection)) {
+        : TBaseOnderhoud(nullptr, connection), qryProef(new TOrvQuery(this, connection)),
+          qryConcerns(new TOrvQuery(this, connection)) {
         setObjectName(QStringLiteral("frmMutProef"));
         qryProef->setObjectName(QStringLiteral("qryProef"));
         qryConcerns->setObjectName(QStringLiteral("qryConcerns"));
         auto* dsConcerns = new TDataSource(this, qryConcerns);
         dsConcerns->setObjectName(QStringLiteral("dsConcerns"));
-        osOnderhoud->SetConnection(connection);
         osOnderhoud->SetDataReference(QStringLiteral("Proefrecords"));
         new QVBoxLayout(pnlBody);
         AddBoundControl<TOrvDBEdit>("edNaam", "Naam", "Naam:");

@@ -30,9 +30,8 @@ class TfrmMutProef : public TBaseOnderhoud {
     Q_OBJECT
 public:
     TfrmMutProef(QWidget* owner, TOrvADOConnection* connection)
-        : TBaseOnderhoud(owner), qryProef(new TOrvQuery(this, connection)) {
+        : TBaseOnderhoud(owner, connection), qryProef(new TOrvQuery(this, connection)) {
         setObjectName(QStringLiteral("frmMutProef"));
-        osOnderhoud->SetConnection(connection);
         osOnderhoud->SetDataReference(QStringLiteral("Concerns"));
         new QVBoxLayout(pnlBody);
         auto* naam = new TOrvDBEdit(pnlBody);

@@ -9,7 +9,6 @@
 #include "core/DemoData.h"
 #include "core/dMain.h"
 #include "core/uFilter.h"
-#include "core/uGlobals.h"
 #include "dbcontrols/DbcompCombos.h"
 #include "dbcontrols/DbcompEdits.h"
 #include "maintenance/fFilWerkgevers.h"
@@ -192,7 +191,6 @@ void tst_FilWerkgevers::filterSelectsTheRows() {
     QCOMPARE(label->text(), QString());
     QCOMPARE(window.FFilter.Count(), 0);
     QCOMPARE(messages.Count(), 0);
-    SluitZonderVraag = true;
 }
 
 void tst_FilWerkgevers::cancelKeepsTheFilter() {
@@ -229,11 +227,11 @@ void tst_FilWerkgevers::cancelKeepsTheFilter() {
     QVERIFY(Shown(window).size() > gefilterd.size());
     QCOMPARE(label->text(), kActief);
     QCOMPARE(messages.Count(), 0);
-    SluitZonderVraag = true;
 }
 
 void tst_FilWerkgevers::windowWithoutFilter() {
-    QCOMPARE(CaughtError([] { TfrmFilWerkgevers window(nullptr, nullptr); }), QStringLiteral("Filter cannot be nil"));
+    QCOMPARE(CaughtError([] { TfrmFilWerkgevers window(nullptr, nullptr, nullptr); }),
+             QStringLiteral("Filter cannot be nil"));
 }
 
 QTEST_MAIN(tst_FilWerkgevers)

@@ -8,7 +8,6 @@
 #include "controls/OrvDBSortGrid.h"
 #include "core/DemoData.h"
 #include "core/dMain.h"
-#include "core/uGlobals.h"
 #include "dbcontrols/DbcompCombos.h"
 #include "dbcontrols/DbcompEdits.h"
 #include "maintenance/fMutKostencategorie.h"
@@ -32,6 +31,8 @@
 class tst_Kostencategorieen : public TWidgetTest {
     Q_OBJECT
     std::unique_ptr<TdmMain> FData;
+    // The edit windows' database: the data module's, or the main window's in a round from there.
+    static inline TOrvADOConnection* FConnection = nullptr;
 
     void InitTest() override {
         TDemoOptions options;
@@ -39,16 +40,16 @@ class tst_Kostencategorieen : public TWidgetTest {
         CreateDemoDatabase(ProgramFile(QStringLiteral("Zemlo2024.mdb")), options);
     }
     void CleanupTest() override {
-        if (dmMain == FData.get()) dmMain = nullptr;
+        FConnection = nullptr;
         FData.reset();
     }
     void OpenData() {
         FData = std::make_unique<TdmMain>();
-        dmMain = FData.get();
         FData->ADOConnectionZemlo->Open(ProgramFile(QStringLiteral("Zemlo2024.mdb")), QString(),
                                         QStringLiteral("Share Deny None"));
+        FConnection = FData->ADOConnectionZemlo;
     }
-    static TOrvADOConnection* Connection() { return dmMain->ADOConnectionZemlo; }
+    static TOrvADOConnection* Connection() { return FConnection; }
     static QVariant Scalar(const QString& sql) {
         TOrvQuery query(nullptr, Connection());
         query.SetSQL(sql);
@@ -98,9 +99,9 @@ private Q_SLOTS:
 
 void tst_Kostencategorieen::roundFromTheMainWindow() {
     TScriptedPresenter messages;
-    SluitZonderVraag = true;
     TfrmMain main;
     main.Initialize();
+    FConnection = main.DataModule()->ADOConnectionZemlo;
     main.show();
     Activate(&main);
     const int before = Count();
@@ -209,7 +210,7 @@ void tst_Kostencategorieen::inputIsStoredExactlyOrRefused() {
     const int before = Count();
     TScriptedPresenter messages;
     if (!message.isEmpty()) messages.Expect();
-    TfrmMutKostencategorie window;
+    TfrmMutKostencategorie window(nullptr, Connection());
     window.Initialize(mdInsert, -1);
     window.show();
     Type(&window, "edOmschrijving", omschrijving);
@@ -252,7 +253,7 @@ void tst_Kostencategorieen::categoryInUseIsNotDeleted() {
     const int before = Count();
     TScriptedPresenter messages;
     messages.Expect(inUse ? mrOk : mrYes);
-    TfrmMutKostencategorie window;
+    TfrmMutKostencategorie window(nullptr, Connection());
     window.Initialize(mdDelete, int(id));
     window.show();
     PressButton(&window, "btnOk", Qt::Key_O);

@@ -8,7 +8,6 @@
 #include "controls/OrvNumed.h"
 #include "core/DemoData.h"
 #include "core/dMain.h"
-#include "core/uGlobals.h"
 #include "dbcontrols/DbcompCombos.h"
 #include "dbcontrols/DbcompEdits.h"
 #include "maintenance/fMutLoonsom.h"
@@ -26,10 +25,7 @@
 
 class tst_Werkgever : public TWidgetTest {
     Q_OBJECT
-    void InitTest() override {
-        CreateDemoDatabase(ProgramFile(QStringLiteral("Zemlo2024.mdb")), {});
-        SluitZonderVraag = true;
-    }
+    void InitTest() override { CreateDemoDatabase(ProgramFile(QStringLiteral("Zemlo2024.mdb")), {}); }
 
     qint64 Count(TfrmMain& main, const QString& sql) {
         TOrvQuery q(nullptr, main.DataModule()->ADOConnectionZemlo);
@@ -191,7 +187,7 @@ void tst_Werkgever::badInput() {
         Exec(c, QStringLiteral(
                     "CREATE TRIGGER Weiger BEFORE INSERT ON Werkgevers BEGIN SELECT RAISE(ABORT, 'geweigerd'); END"));
     const qint64 before = Count(main, QStringLiteral("SELECT COUNT(*) FROM Werkgevers"));
-    TfrmMutWerkgever window(&main);
+    TfrmMutWerkgever window(&main, main.DataModule()->ADOConnectionZemlo);
     window.Initialize(mdInsert, -1);
     window.show();
     QApplication::setActiveWindow(&window);
@@ -235,7 +231,7 @@ void tst_Werkgever::lhNummerOnLeaving() {
     QFETCH(QString, shown);
     TfrmMain main;
     main.Initialize();
-    TfrmMutWerkgever window(&main);
+    TfrmMutWerkgever window(&main, main.DataModule()->ADOConnectionZemlo);
     window.Initialize(mdInsert, -1);
     window.show();
     QApplication::setActiveWindow(&window);
@@ -255,7 +251,7 @@ void tst_Werkgever::unchangedStoredNumberIsNotChecked() {
     Exec(*main.DataModule()->ADOConnectionZemlo,
          QStringLiteral("UPDATE Werkgevers SET Loonheffingennummer = '123456789L01' WHERE WerkgeverId = %1")
              .arg(demo[0]));
-    TfrmMutWerkgever window(&main);
+    TfrmMutWerkgever window(&main, main.DataModule()->ADOConnectionZemlo);
     window.Initialize(mdEdit, demo[0].toInt());
     window.show();
     Child<TOrvDBEdit>(&window, "edNaam")->Edit()->setText(QStringLiteral("Andere naam BV"));
@@ -294,7 +290,7 @@ void tst_Werkgever::concernChange() {
     const qint64 other = Count(main, QStringLiteral("SELECT MAX(ConcernId) FROM Concerns WHERE ConcernId <> "
                                                     "(SELECT ConcernId FROM Werkgevers WHERE WerkgeverId = %1)")
                                          .arg(demo[0]));
-    TfrmMutWerkgever window(&main);
+    TfrmMutWerkgever window(&main, main.DataModule()->ADOConnectionZemlo);
     window.Initialize(nieuw ? mdInsert : mdEdit, nieuw ? -1 : demo[0].toInt());
     window.show();
     QApplication::setActiveWindow(&window);
@@ -325,7 +321,7 @@ void tst_Werkgever::firstWageSumStoresTheNewEmployer() {
     TScriptedPresenter messages;
     TfrmMain main;
     main.Initialize();
-    TfrmMutWerkgever window(&main);
+    TfrmMutWerkgever window(&main, main.DataModule()->ADOConnectionZemlo);
     window.Initialize(mdInsert, -1);
     window.show();
     QApplication::setActiveWindow(&window);

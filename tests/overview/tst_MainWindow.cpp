@@ -109,7 +109,6 @@ void tst_MainWindow::WriteDemoDatabase(int employers) {
 void tst_MainWindow::normalStartShowsTheListSortedOnName() {
     WriteDemoDatabase(25);
     TScriptedPresenter messages;
-    SluitZonderVraag = true;  // the window is destroyed without the close question
     TfrmMain window;
     window.Initialize();
     QVERIFY(!window.Closed());
@@ -184,11 +183,11 @@ void tst_MainWindow::badDatabaseFileEndsWithoutCompaction() {
         TfrmMain window;
         window.Initialize();
         QVERIFY(window.Closed());
+        QCOMPARE(window.DataModule()->Shutdown(), 0);
     }
     QCOMPARE(messages.Count(), 1);
     QCOMPARE(messages.Last().Title, QStringLiteral("Initialisatie"));
     QCOMPARE(messages.Last().Text, kInitialisatie + expected.arg(FDatabase));
-    QCOMPARE(ShutdownExitCode, 0);
     QCOMPARE(ReadBytes(FDatabase), content);
     QCOMPARE(QDir(ProgramDir()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Zemlo2024.mdb")});
 }
@@ -224,7 +223,6 @@ void tst_MainWindow::anyStartUpErrorEndsTheProgram() {
 void tst_MainWindow::emptyListDisablesChangeAndDelete() {
     TTestDatabase delivered;  // an empty delivered database in the program directory
     QVERIFY(QFile::copy(delivered.Path(), FDatabase));
-    SluitZonderVraag = true;
     TfrmMainWithEditWindow window;
     window.Initialize();
     TOrvDBSortGrid* list = List(window);
@@ -264,7 +262,6 @@ void tst_MainWindow::payrollActionsOnlyWithSwitch() {
     QFETCH(QStringList, functies);
     WriteDemoDatabase(2);
     QueltStart = queltStart;
-    SluitZonderVraag = true;
     TfrmMain window;
     window.Initialize();
     auto* menu = Child<QMenu>(&window, "mnFuncties");
@@ -274,7 +271,6 @@ void tst_MainWindow::payrollActionsOnlyWithSwitch() {
 
 void tst_MainWindow::refreshKeepsTheFilterLabel() {
     WriteDemoDatabase(10);
-    SluitZonderVraag = true;
     TfrmMain window;
     window.Initialize();
     window.show();
@@ -301,7 +297,6 @@ void tst_MainWindow::refreshKeepsTheFilterLabel() {
 
 void tst_MainWindow::filterOffClearsTheFilter() {
     WriteDemoDatabase(4);
-    SluitZonderVraag = true;
     TfrmMain window;
     window.Initialize();
     TOrvDBSortGrid* list = List(window);
@@ -349,10 +344,10 @@ void tst_MainWindow::closeCompactsTheDatabase() {
         window.show();
         window.close();
         QVERIFY(window.Closed());
+        QCOMPARE(window.DataModule()->Shutdown(), 0);
     }
     QVERIFY(QFile::exists(ProgramFile(QStringLiteral("Zemlo2024.bak"))));
     QVERIFY(QFile::exists(FDatabase));
-    QCOMPARE(ShutdownExitCode, 0);
 }
 
 void tst_MainWindow::editWindowPositionsTheList_data() {
@@ -369,7 +364,6 @@ void tst_MainWindow::editWindowPositionsTheList() {
     QFETCH(bool, stored);
     QFETCH(QString, expectedCurrent);
     WriteDemoDatabase(12);
-    SluitZonderVraag = true;
     TfrmMainWithEditWindow window;
     window.Initialize();
     window.show();
@@ -398,7 +392,6 @@ void tst_MainWindow::editWindowPositionsTheList() {
 
 void tst_MainWindow::serviceInformation() {
     WriteDemoDatabase(1);
-    SluitZonderVraag = true;
     TfrmMain window;
     window.Initialize();
     window.show();

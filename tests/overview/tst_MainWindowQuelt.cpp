@@ -67,7 +67,6 @@ void tst_MainWindowQuelt::InitTest() {
           "INSERT INTO BoekingsKolommen (Werkgeversnummer, Kolomboeking, KolomBedrag, Boekingsdatum) VALUES "
           "(1, 14, 100000, '2024-03-05 00:00:00'), (2, 14, 50000, '2024-03-05 00:00:00')"})
         Exec(quelt, QString::fromLatin1(sql));
-    SluitZonderVraag = true;  // windows are destroyed without the close question
     QueltStart = true;
 }
 

@@ -5,7 +5,6 @@
 #include "controls/OrvComp.h"
 #include "controls/OrvDBSortGrid.h"
 #include "core/DeliveredDatabase.h"
-#include "core/uGlobals.h"
 #include "overview/fMain.h"
 #include "overview/fRapportage.h"
 #include "platform/Progress.h"
@@ -86,7 +85,6 @@ void tst_RapportageWindow::opensWithTheMainWindowsFilter() {
     QFETCH(bool, exclusiefProforma);
     QFETCH(QString, eindheffingLos);
     const TScriptedPresenter messages;
-    SluitZonderVraag = true;
     TfrmMain main;
     main.Initialize();
     if (exclusiefProforma)
