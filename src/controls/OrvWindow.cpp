@@ -151,7 +151,7 @@ void TOrvWindow::reject() {
         window()->close();
         return;
     }
-    done(mrCancelled);
+    done(int(TModalResult::mrCancel));
 }
 
 void TOrvWindow::FixControls() {

@@ -228,7 +228,7 @@ bool TOrvDBPickList::ShowGrid(const QStringList& keys, const QString& typed, TRe
                     break;
                 }
         }
-        const bool chosen = window.exec() == mrOK;
+        const bool chosen = TModalResult(window.exec()) == TModalResult::mrOk;
         if (chosen) {
             const TWaitCursor wait;
             const TDataSet& shown = *grid->DataSet();

@@ -243,7 +243,7 @@ void TBaseChildSelect::OpenEditWindow(TMode mode, const QString& keyField, const
             key = rows.Value(dbgridChildSelect->Row() - 1, rows.FieldIndexOrRaise(keyField)).toInt();
         }
         const std::unique_ptr<TBaseOnderhoud> window = create(key);
-        if (window->exec() == mrOK) {
+        if (TModalResult(window->exec()) == TModalResult::mrOk) {
             GegevensBijwerken();
             dbgridChildSelect->FindKey(keyField, window->KeyWaarde());
             // The employer window shows totals of its lists; any parent offering that refresh gets it.

@@ -81,7 +81,7 @@ void TBaseSelect::ShowMutatiescherm(TMode mode, const QString& keyColumn, const 
             key = rows.Value(dbgridSelect->Row() - 1, rows.FieldIndexOrRaise(keyColumn)).toInt();
         }
         const std::unique_ptr<TBaseOnderhoud> window = create(mode, key);
-        if (window->exec() == mrOK) {
+        if (TModalResult(window->exec()) == TModalResult::mrOk) {
             GegevensBijwerken();
             dbgridSelect->FindKey(keyColumn, window->KeyWaarde());
         }

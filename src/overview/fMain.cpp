@@ -396,7 +396,7 @@ void TfrmMain::ExecWerkgeverWindow(int mode, qint64& key) {
 void TfrmMain::acFilterExecute() {
     TfrmFilWerkgevers filter(this, &FFilter, FdmMain->ADOConnectionZemlo);
     filter.Initialize();
-    if (filter.exec() == mrOK) {
+    if (TModalResult(filter.exec()) == TModalResult::mrOk) {
         // OK with nothing chosen switches the filter off.
         if (filter.Filtered())
             SetupWerkgeversGrid();
@@ -428,12 +428,12 @@ void TfrmMain::ConversieBijStart() {
     WithPrefix(Prefix("ConversieBijStart"), [&] {
         TOrvADOConnection* zemlo = FdmMain->ADOConnectionZemlo;
         if (GetDBParamValue(zemlo, QLatin1String(kParamZemloConversie)) != QLatin1String("Y")) return;
-        const int antwoord =
+        const TModalResult antwoord =
             ZemloQuestion(QStringLiteral("Wilt u de door u toegevoegde of aangepaste concerns, "
                                          "werkgevers en kostencategorieën vanuit Zemlo2023 overnemen?"),
                           false);
         DeleteDBParam(zemlo, QLatin1String(kParamZemloConversie));
-        if (antwoord != mrYes) return;
+        if (antwoord != TModalResult::mrYes) return;
         OpenZemloConversie();
         WerkgeversBijwerken();
     });
@@ -526,7 +526,7 @@ void TfrmMain::reject() { close(); }
 void TfrmMain::closeEvent(QCloseEvent* event) {
     if (!FSluitZonderVraag &&
         AskQuestion(QStringLiteral("Afsluiten"), QStringLiteral("Weet u zeker dat u het programma wilt verlaten?"),
-                    false) != mrYes) {
+                    false) != TModalResult::mrYes) {
         event->ignore();
         return;
     }

@@ -531,7 +531,7 @@ void TestCompactDatabase::dataModuleReportsFailure() {
     TRecordingFiles files;
     files.FreeBytes = 0;
     TScriptedPresenter presenter;
-    presenter.Expect(mrOk);
+    presenter.Expect(TModalResult::mrOk);
     {
         TdmMain data;
         QVERIFY(data.ConnectToZemloDatabase(*data.ADOConnectionZemlo, QLatin1String(kScrambledPassword), QString()));

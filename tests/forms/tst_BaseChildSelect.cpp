@@ -186,7 +186,7 @@ void tst_BaseChildSelect::triggersOpenTheEditWindow() {
     grid->SetRow(2);
     TWhenModal<TBaseOnderhoud> ok([&](TBaseOnderhoud* window) {
         AddRows(1);
-        window->done(mrOK);
+        window->done(int(TModalResult::mrOk));
     });
     if (trigger == QLatin1String("f5")) AddRows(1);
     QWidget* cells = grid->Grid();
@@ -205,7 +205,7 @@ void tst_BaseChildSelect::triggersOpenTheEditWindow() {
 void tst_BaseChildSelect::newParentIsStoredFirst() {
     TScriptedPresenter messages;
     TfrmOuder parent{mdInsert};
-    messages.Expect(mrNo);
+    messages.Expect(TModalResult::mrNo);
     QTest::keyClick(Child<TOrvDBSortGrid>(&parent, "dbgridChildSelect")->Grid(), Qt::Key_Insert);
     QCOMPARE(messages.Count(), 1);
     QCOMPARE(messages.Last().Title, QStringLiteral("Toevoegen"));

@@ -260,7 +260,7 @@ void tst_BaseSelect::addChangeDeleteAndRefreshFromTheKeyboard() {
     QCOMPARE(Counter(), QStringLiteral(" Proeven (3/3)"));
 
     // Delete, answered "Ja".
-    messages.Expect(mrYes);
+    messages.Expect(TModalResult::mrYes);
     {
         TWhenModal<TfrmMutProef> edit([](TfrmMutProef* window) { PressButton(window, "btnOk", Qt::Key_O); });
         Key(Qt::Key_Delete);

@@ -279,7 +279,7 @@ void tst_Concerns::concernInUseIsNotDeleted() {
         Exec(*Connection(), QStringLiteral("UPDATE Werkgevers SET ConcernId = NULL WHERE ConcernId = %1").arg(id));
     const int before = Names().size();
     TScriptedPresenter messages;
-    messages.Expect(deleted ? mrYes : mrOk);
+    messages.Expect(deleted ? TModalResult::mrYes : TModalResult::mrOk);
     TfrmMutConcern window(nullptr, Connection());
     window.Initialize(mdDelete, int(id));
     window.show();

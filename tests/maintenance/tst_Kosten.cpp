@@ -214,7 +214,7 @@ void tst_Kosten::store() {
     Child<TOrvDBComboboxEx>(window.get(), "cmbPeriode")->SetValue(periode);
     Child<TOrvDBLookupCombo>(window.get(), "cmbKostenType")->SetValue(type);
     Child<TOrvDBNumericEdit>(window.get(), "edBedrag")->NumericEdit()->setText(QStringLiteral("75"));
-    if (!message.isEmpty()) messages.Expect(mrOk);
+    if (!message.isEmpty()) messages.Expect(TModalResult::mrOk);
     QCOMPARE(TriggerAction(window.get(), "acOk"), QString());
     QCOMPARE(Kosten().size(), rows);
     QCOMPARE(window->isVisible(), rows == 0);

@@ -252,7 +252,7 @@ void tst_Kostencategorieen::categoryInUseIsNotDeleted() {
     QVERIFY(id > 0);
     const int before = Count();
     TScriptedPresenter messages;
-    messages.Expect(inUse ? mrOk : mrYes);
+    messages.Expect(inUse ? TModalResult::mrOk : TModalResult::mrYes);
     TfrmMutKostencategorie window(nullptr, Connection());
     window.Initialize(mdDelete, int(id));
     window.show();

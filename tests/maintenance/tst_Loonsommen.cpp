@@ -135,9 +135,9 @@ void tst_Loonsommen::adding() {
     if (nieuw == 0) {
         QCOMPARE(messages.Last().Text, QStringLiteral("Alleen één loonsom per periode en proforma is toegestaan."));
         QVERIFY(window.isVisible());
-        QCOMPARE(window.result(), int(mrNone));
+        QCOMPARE(window.result(), int(TModalResult::mrNone));
     } else {
-        QCOMPARE(window.result(), int(mrOK));
+        QCOMPARE(window.result(), int(TModalResult::mrOk));
         QVERIFY(rows.contains(
             QStringLiteral("%1:%2:1000").arg(periode == "X" ? 1 : periode.toInt()).arg(proforma ? 1 : 0)));
         if (periode == "X") QVERIFY(rows.contains(QStringLiteral("%1:%2:1000").arg(nieuw).arg(proforma ? 1 : 0)));

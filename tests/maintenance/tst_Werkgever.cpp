@@ -129,7 +129,7 @@ void tst_Werkgever::keyboardRun() {
 
     // The list stands on the employer again; Delete is refused while it holds wage sums.
     QCOMPARE(list->CellText(list->Row(), 0), QStringLiteral("123456782L01"));
-    messages.Expect(mrOk);
+    messages.Expect(TModalResult::mrOk);
     {
         TWhenModal<TfrmMutWerkgever> remove([&](TfrmMutWerkgever* window) {
             caption = window->windowTitle();
@@ -197,7 +197,7 @@ void tst_Werkgever::badInput() {
     QVERIFY(TypeText(naam));
     QVERIFY(PressKey(Qt::Key_Tab));
     QVERIFY(TypeText(QStringLiteral("4")));  // "4-weken"
-    if (!message.isEmpty()) messages.Expect(mrOk);
+    if (!message.isEmpty()) messages.Expect(TModalResult::mrOk);
     QCOMPARE(TriggerAction(&window, "acOk"), QString());
     const bool stored = message.isEmpty();
     QCOMPARE(window.isVisible(), !stored);
@@ -271,8 +271,8 @@ void tst_Werkgever::concernChange_data() {
     QTest::addColumn<int>("answer");  // to the store question; -1: none asked
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("stored");
-    QTest::newRow("new, Nee") << true << false << int(mrNo) << "Toevoegen -  werkgever" << false;
-    QTest::newRow("new, Ja") << true << false << int(mrYes) << "Wijzigen -  werkgever" << true;
+    QTest::newRow("new, Nee") << true << false << int(TModalResult::mrNo) << "Toevoegen -  werkgever" << false;
+    QTest::newRow("new, Ja") << true << false << int(TModalResult::mrYes) << "Wijzigen -  werkgever" << true;
     QTest::newRow("existing, other concern") << false << false << -1 << "Wijzigen -  werkgever" << true;
     QTest::newRow("existing, no concern") << false << true << -1 << "Wijzigen -  werkgever" << true;
 }
@@ -299,7 +299,7 @@ void tst_Werkgever::concernChange() {
         Child<TOrvDBEdit>(&window, "edNaam")->Edit()->setText(QStringLiteral("Nieuw BV"));
         Child<TOrvDBComboboxEx>(&window, "cmbBerichtTijdvak")->SetValue(QStringLiteral("1"));
     }
-    if (answer >= 0) messages.Expect(answer);
+    if (answer >= 0) messages.Expect(TModalResult(answer));
     auto* concern = Child<TOrvDBLookupCombo>(&window, "edConcern");
     concern->SetFocus();
     concern->SetValue(leeg ? QLatin1String(kNoValueKey) : QString::number(other));
@@ -307,7 +307,7 @@ void tst_Werkgever::concernChange() {
     QCOMPARE(messages.Count(), answer >= 0 ? 1 : 0);
     QCOMPARE(window.windowTitle(), caption);
     QCOMPARE(Child<QWidget>(&window, "edConcernLoonsom")->isVisibleTo(&window), !leeg);
-    if (!stored) messages.Expect(mrYes);  // "Afbreken" of what was typed
+    if (!stored) messages.Expect(TModalResult::mrYes);  // "Afbreken" of what was typed
     window.reject();
     const QString where = nieuw ? QStringLiteral("Naam = 'Nieuw BV'") : QStringLiteral("WerkgeverId = ") + demo[0];
     const QString concernIs = leeg ? QStringLiteral("ConcernId IS NULL") : QStringLiteral("ConcernId = %1").arg(other);
@@ -329,7 +329,7 @@ void tst_Werkgever::firstWageSumStoresTheNewEmployer() {
     Child<TOrvDBEdit>(&window, "edNaam")->Edit()->setText(QStringLiteral("Nieuw BV"));
     Child<TOrvDBComboboxEx>(&window, "cmbBerichtTijdvak")->SetValue(QStringLiteral("2"));
     PressAlt(&window, Qt::Key_L);
-    messages.Expect(mrYes);
+    messages.Expect(TModalResult::mrYes);
     {
         TWhenModal<TfrmMutLoonsom> wageSum([&](TfrmMutLoonsom* sum) {
             Child<TOrvDBComboboxEx>(sum, "cmbPeriode")->SetValue(QStringLiteral("13"));

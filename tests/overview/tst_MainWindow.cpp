@@ -150,7 +150,7 @@ void tst_MainWindow::failedOpenEndsWithoutCloseQuestion() {
     if (problem == u"held") ConnectDatabase(holder, FDatabase, QString(), QStringLiteral("Share Exclusive"));
 
     TScriptedPresenter messages;
-    messages.Expect(mrOk);
+    messages.Expect(TModalResult::mrOk);
     TfrmMain window;
     window.Initialize();
     QVERIFY(window.Closed());
@@ -178,7 +178,7 @@ void tst_MainWindow::badDatabaseFileEndsWithoutCompaction() {
     QFETCH(QString, expected);
     WriteBytes(FDatabase, content);
     TScriptedPresenter messages;
-    messages.Expect(mrOk);
+    messages.Expect(TModalResult::mrOk);
     {
         TfrmMain window;
         window.Initialize();
@@ -207,8 +207,8 @@ void tst_MainWindow::anyStartUpErrorEndsTheProgram() {
     QFETCH(QString, message);
     WriteDemoDatabase(2);
     TScriptedPresenter messages;
-    messages.Expect(mrOk);
-    messages.Expect(mrYes);
+    messages.Expect(TModalResult::mrOk);
+    messages.Expect(TModalResult::mrYes);
     TfrmMainFailingStartUp window;
     window.Failure = failure;
     window.Initialize();
@@ -318,14 +318,14 @@ void tst_MainWindow::closeQuestion() {
     TfrmMain window;
     window.Initialize();
     window.show();
-    messages.Expect(mrNo);
+    messages.Expect(TModalResult::mrNo);
     QTest::keyClick(&window, Qt::Key_Escape);
     QVERIFY(window.isVisible());
     QVERIFY(!window.Closed());
     QCOMPARE(messages.Last().Title, QStringLiteral("Afsluiten"));
     QCOMPARE(messages.Last().Text, QStringLiteral("Weet u zeker dat u het programma wilt verlaten?"));
     QCOMPARE(messages.Last().ButtonSet, 4);
-    messages.Expect(mrYes);
+    messages.Expect(TModalResult::mrYes);
     auto* close = Child<TOrvButton>(&window, "btnAfsluiten");
     QVERIFY(close);
     close->click();
@@ -338,7 +338,7 @@ void tst_MainWindow::closeCompactsTheDatabase() {
     WriteDemoDatabase(3);
     {
         TScriptedPresenter messages;
-        messages.Expect(mrYes);
+        messages.Expect(TModalResult::mrYes);
         TfrmMain window;
         window.Initialize();
         window.show();

@@ -177,7 +177,7 @@ void tst_RapportageWindow::saves() {
         d->selectFile(file);
         static_cast<QDialog*>(d)->accept();
     });
-    if (!file.isEmpty()) messages.Expect(mrOk);
+    if (!file.isEmpty()) messages.Expect(TModalResult::mrOk);
     QList<TProgressState> progress;
     TProgress::InstallHook([&](const TProgressState& state) { progress.append(state); });
     const auto noHook = qScopeGuard([] { TProgress::InstallHook({}); });
