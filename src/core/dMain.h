@@ -21,8 +21,9 @@ QString ZemloDatabasePath();
 // The connection string that names no usable database.
 inline constexpr const char* kNoImplicitConnection = "c:\\NO IMPLICIT ADOCONNECTIONS ALLOWED";
 
-// The overview statement for a filter (ExclusiefProforma, ConcernId, WerkgeverId).
-QString BuildWerkgeversSQL(const TFilter& filter);
+// Gives query the overview statement for a filter (ExclusiefProforma, ConcernId, WerkgeverId), its keys bound
+// as parameters.
+void SetWerkgeversSQL(TOrvQuery& query, const TFilter& filter);
 
 class TdmMain : public QObject {
     Q_OBJECT

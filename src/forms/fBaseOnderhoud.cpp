@@ -70,7 +70,7 @@ void TBaseOnderhoud::SetCaption() {
     setWindowTitle(prefix + FCaptionNaam);
 }
 
-void TBaseOnderhoud::StartInitialize(TMode mode, int id, const QString& keyField, const QString& noun) {
+void TBaseOnderhoud::StartInitialize(TMode mode, qint64 id, const QString& keyField, const QString& noun) {
     TBaseForm::Initialize();
     FMode = mode;
     FKeyVeldNaam = keyField;

@@ -37,7 +37,7 @@ void TfrmChildSelKosten::SetupGrid() {
 
 void TfrmChildSelKosten::OpenMutatiescherm(TMode mode) {
     OpenEditWindow(mode, QStringLiteral("KostenId"), QStringLiteral("Fout bij openen het Kosten-mutatiescherm"),
-                   [&](int key) {
+                   [&](qint64 key) {
                        auto window = std::make_unique<TfrmMutKosten>(this, FdmBeheer->Connection());
                        window->Initialize(mode, key, FWerkgeverId, FAangifteTijdvak);
                        return std::unique_ptr<TBaseOnderhoud>(std::move(window));

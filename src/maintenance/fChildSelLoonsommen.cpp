@@ -32,7 +32,7 @@ void TfrmChildSelLoonsommen::SetupGrid() {
 
 void TfrmChildSelLoonsommen::OpenMutatiescherm(TMode mode) {
     OpenEditWindow(mode, QStringLiteral("LoonsomId"), QStringLiteral("Fout bij openen het Loonsom-mutatiescherm"),
-                   [&](int key) {
+                   [&](qint64 key) {
                        auto window = std::make_unique<TfrmMutLoonsom>(this, FdmBeheer->Connection());
                        window->Initialize(mode, key, FWerkgeverId, FAangifteTijdvak);
                        return std::unique_ptr<TBaseOnderhoud>(std::move(window));

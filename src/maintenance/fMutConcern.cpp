@@ -36,7 +36,7 @@ TfrmMutConcern::TfrmMutConcern(QWidget* owner, TOrvADOConnection* connection)
     dgOnderhoud->OnCrossValidate = [this](QObject*, bool& dataValid) { dgOnderhoudCrossValidate(dataValid); };
 }
 
-void TfrmMutConcern::Initialize(TMode AMode, int AId) {
+void TfrmMutConcern::Initialize(TMode AMode, qint64 AId) {
     WithPrefix(ClassName() + QStringLiteral(".Initialize: "), [&] {
         StartInitialize(AMode, AId, QStringLiteral("ConcernId"), QStringLiteral("concern"));
         const TWaitCursor wait;
@@ -68,9 +68,8 @@ void TfrmMutConcern::edNaamValidate(bool& dataValid) {
 
 void TfrmMutConcern::dgOnderhoudCrossValidate(bool& dataValid) {
     WithPrefix(Prefix("dgOnderhoudCrossValidate"), [&] {
-        if (FMode != mdDelete ||
-            !CheckValueExists(FdmBeheer->Connection(), QStringLiteral("werkgevers"), QStringLiteral("concernid"),
-                              QString(), -1, QString(), qint64(FKeyWaarde)))
+        if (FMode != mdDelete || !CheckValueExists(FdmBeheer->Connection(), QStringLiteral("werkgevers"),
+                                                   QStringLiteral("concernid"), QString(), -1, QString(), FKeyWaarde))
             return;
         ShowWarning(QStringLiteral("Dit concern is al in gebruik."));
         dataValid = false;

@@ -13,7 +13,7 @@ class TfrmMutConcern : public TBaseOnderhoud {
 public:
     TfrmMutConcern(QWidget* owner, TOrvADOConnection* connection);
 
-    void Initialize(TMode AMode, int AId);
+    void Initialize(TMode AMode, qint64 AId);
     void SetExtraFields() override;
 
 private:

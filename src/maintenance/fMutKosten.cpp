@@ -81,7 +81,7 @@ void TfrmMutKosten::InitCdsCategorieen() {
     });
 }
 
-void TfrmMutKosten::Initialize(TMode AMode, int AId, qint64 AWerkgeverId, int AAangifteTijdvak) {
+void TfrmMutKosten::Initialize(TMode AMode, qint64 AId, qint64 AWerkgeverId, int AAangifteTijdvak) {
     WithPrefix(ClassName() + QStringLiteral(".Initialize: "), [&] {
         StartInitialize(AMode, AId, QStringLiteral("KostenId"), QStringLiteral("kosten"));
         const TWaitCursor wait;

@@ -21,7 +21,7 @@ class TfrmMutKosten : public TBaseOnderhoud {
 public:
     TfrmMutKosten(QWidget* owner, TOrvADOConnection* connection);
 
-    void Initialize(TMode AMode, int AId, qint64 AWerkgeverId, int AAangifteTijdvak);
+    void Initialize(TMode AMode, qint64 AId, qint64 AWerkgeverId, int AAangifteTijdvak);
 
     void EnableDisable() override;
     void SetExtraFields() override;

@@ -67,7 +67,7 @@ TfrmMutKostencategorie::TfrmMutKostencategorie(QWidget* owner, TOrvADOConnection
     dgOnderhoud->OnCrossValidate = [this](QObject*, bool& dataValid) { dgOnderhoudCrossValidate(dataValid); };
 }
 
-void TfrmMutKostencategorie::Initialize(TMode AMode, int AId) {
+void TfrmMutKostencategorie::Initialize(TMode AMode, qint64 AId) {
     WithPrefix(ClassName() + QStringLiteral(".Initialize: "), [&] {
         StartInitialize(AMode, AId, QStringLiteral("KostencategorieId"), QStringLiteral("kostencategorie"));
         const TWaitCursor wait;
@@ -106,7 +106,7 @@ void TfrmMutKostencategorie::dgOnderhoudCrossValidate(bool& dataValid) {
     WithPrefix(Prefix("dgOnderhoudCrossValidate"), [&] {
         if (FMode != mdDelete ||
             !CheckValueExists(FdmBeheer->Connection(), QStringLiteral("kosten"), QStringLiteral("kostencategorieid"),
-                              QString(), -1, QString(), qint64(FKeyWaarde)))
+                              QString(), -1, QString(), FKeyWaarde))
             return;
         ShowWarning(QStringLiteral("Deze kostencategorie is al in gebruik."));
         dataValid = false;

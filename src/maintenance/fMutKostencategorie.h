@@ -16,7 +16,7 @@ class TfrmMutKostencategorie : public TBaseOnderhoud {
 public:
     TfrmMutKostencategorie(QWidget* owner, TOrvADOConnection* connection);
 
-    void Initialize(TMode AMode, int AId);
+    void Initialize(TMode AMode, qint64 AId);
     void SetExtraFields() override;
 
 private:

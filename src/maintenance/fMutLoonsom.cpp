@@ -36,7 +36,7 @@ TfrmMutLoonsom::TfrmMutLoonsom(QWidget* owner, TOrvADOConnection* connection)
     dgOnderhoud->OnCrossValidate = [this](QObject*, bool& dataValid) { dgOnderhoudCrossValidate(dataValid); };
 }
 
-void TfrmMutLoonsom::Initialize(TMode AMode, int AId, qint64 AWerkgeverId, int AAangifteTijdvak) {
+void TfrmMutLoonsom::Initialize(TMode AMode, qint64 AId, qint64 AWerkgeverId, int AAangifteTijdvak) {
     WithPrefix(ClassName() + QStringLiteral(".Initialize: "), [&] {
         StartInitialize(AMode, AId, QStringLiteral("LoonsomId"), QStringLiteral("loonsom"));
         const TWaitCursor wait;

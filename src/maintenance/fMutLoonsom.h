@@ -15,7 +15,7 @@ class TfrmMutLoonsom : public TBaseOnderhoud {
 public:
     TfrmMutLoonsom(QWidget* owner, TOrvADOConnection* connection);
 
-    void Initialize(TMode AMode, int AId, qint64 AWerkgeverId, int AAangifteTijdvak);
+    void Initialize(TMode AMode, qint64 AId, qint64 AWerkgeverId, int AAangifteTijdvak);
 
     void SetExtraFields() override;
     bool StoreData() override;

@@ -134,7 +134,7 @@ void TfrmMutWerkgever::BuildTotals() {
     edConcernRestantVrijeRuimte = total("edConcernRestantVrijeRuimte", "   ", "TotConcernRestVrijeRuimte", 4, 1);
 }
 
-void TfrmMutWerkgever::Initialize(TMode AMode, int AId) {
+void TfrmMutWerkgever::Initialize(TMode AMode, qint64 AId) {
     WithPrefix(ClassName() + QStringLiteral(".Initialize: "), [&] {
         StartInitialize(AMode, AId, QStringLiteral("WerkgeverId"), QStringLiteral("werkgever"));
         const TWaitCursor wait;
@@ -148,7 +148,7 @@ void TfrmMutWerkgever::Initialize(TMode AMode, int AId) {
         FFilter.Clear();
         if (AMode != mdInsert) {
             FLHNummer = edLHNummer->AsText();
-            FFilter.SetFilterField(QStringLiteral("WerkgeverId"), AId, TFieldType::ftInteger);
+            FFilter.SetWerkgeverId(AId);
         }
         RefreshZemloInfo();
         EnableDisable();
@@ -181,13 +181,13 @@ void TfrmMutWerkgever::SetExtraFields() {
 void TfrmMutWerkgever::RefreshZemloInfo() {
     WithPrefix(Prefix("RefreshZemloInfo"), [&] {
         // An employer that is not stored yet has no totals: the overview without a key would show another's.
-        if (!FFilter.FilterFieldHasValue(QStringLiteral("WerkgeverId"))) {
+        if (FFilter.WerkgeverId() < 0) {
             dgZemloInfo->ClearFields();
             edRestantVrijeRuimte->Clear();
             return;
         }
         qryZemloInfo->Close();
-        qryZemloInfo->SetSQL(BuildWerkgeversSQL(FFilter));
+        SetWerkgeversSQL(*qryZemloInfo, FFilter);
         qryZemloInfo->Open();
         dgZemloInfo->GetFields();
         TDBValue rest;
@@ -198,8 +198,7 @@ void TfrmMutWerkgever::RefreshZemloInfo() {
 
 void TfrmMutWerkgever::ReInit() {
     WithPrefix(Prefix("ReInit"), [&] {
-        if (FKeyWaarde == -1)
-            FKeyWaarde = int(GetLaatsteKeyWaarde(FdmBeheer->Connection(), QStringLiteral("Werkgevers")));
+        if (FKeyWaarde == -1) FKeyWaarde = GetLaatsteKeyWaarde(FdmBeheer->Connection(), QStringLiteral("Werkgevers"));
         Initialize(mdEdit, FKeyWaarde);
     });
 }
@@ -246,7 +245,7 @@ void TfrmMutWerkgever::dgOnderhoudCrossValidate(bool& dataValid) {
         if (FMode != mdDelete) return;
         const auto inUse = [&](const char* table) {
             return CheckValueExists(FdmBeheer->Connection(), QLatin1String(table), QStringLiteral("werkgeverid"),
-                                    QString(), -1, QString(), qint64(FKeyWaarde));
+                                    QString(), -1, QString(), FKeyWaarde);
         };
         if (!inUse("kosten") && !inUse("loonsommen")) return;
         ShowWarning(QStringLiteral("Deze werkgever is al in gebruik."));

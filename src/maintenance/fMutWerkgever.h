@@ -25,7 +25,7 @@ public:
     TfrmMutWerkgever(QWidget* owner, TOrvADOConnection* connection);
 
     // AMode is mdInsert, mdEdit or mdDelete; AId the employer's key, -1 when adding.
-    void Initialize(TMode AMode, int AId);
+    void Initialize(TMode AMode, qint64 AId);
 
     void EnableDisable() override;
     void SetExtraFields() override;

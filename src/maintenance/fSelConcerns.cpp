@@ -45,7 +45,7 @@ void TfrmSelConcerns::SetupSelectGrid() {
 
 void TfrmSelConcerns::OpenMutatiescherm(TMode AMode) {
     ShowMutatiescherm(AMode, QStringLiteral("ConcernId"), QStringLiteral("Fout bij openen het Concern-mutatiescherm"),
-                      [this](TMode mode, int key) {
+                      [this](TMode mode, qint64 key) {
                           auto window = std::make_unique<TfrmMutConcern>(this, FdmBeheer->Connection());
                           window->Initialize(mode, key);
                           return window;

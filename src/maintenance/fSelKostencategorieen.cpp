@@ -60,7 +60,8 @@ void TfrmSelKostencategorieen::SetupSelectGrid() {
 
 void TfrmSelKostencategorieen::OpenMutatiescherm(TMode AMode) {
     ShowMutatiescherm(AMode, QStringLiteral("KostencategorieId"),
-                      QStringLiteral("Fout bij openen het Kostencategorie-mutatiescherm"), [this](TMode mode, int key) {
+                      QStringLiteral("Fout bij openen het Kostencategorie-mutatiescherm"),
+                      [this](TMode mode, qint64 key) {
                           auto window = std::make_unique<TfrmMutKostencategorie>(this, FdmBeheer->Connection());
                           window->Initialize(mode, key);
                           return window;

@@ -103,9 +103,9 @@ TfrmMain::TfrmMain(QWidget* owner) : TBaseForm(owner) {
     acZemloHelp->setShortcut(QKeySequence(Qt::Key_F1));
     acZemloHelp->setShortcutContext(Qt::WindowShortcut);
 
-    connect(acWerkgeverWijzigen, &QAction::triggered, this, [this] { OpenWerkgeverWindow(1); });
-    connect(acWerkgeverToevoegen, &QAction::triggered, this, [this] { OpenWerkgeverWindow(0); });
-    connect(acWerkgeverVerwijderen, &QAction::triggered, this, [this] { OpenWerkgeverWindow(2); });
+    connect(acWerkgeverWijzigen, &QAction::triggered, this, [this] { OpenWerkgeverWindow(mdEdit); });
+    connect(acWerkgeverToevoegen, &QAction::triggered, this, [this] { OpenWerkgeverWindow(mdInsert); });
+    connect(acWerkgeverVerwijderen, &QAction::triggered, this, [this] { OpenWerkgeverWindow(mdDelete); });
     ConnectGuarded(acFilter, &QAction::triggered, this, [this] { acFilterExecute(); });
     ConnectGuarded(acFilterUit, &QAction::triggered, this, [this] { acFilterUitExecute(); });
     ConnectGuarded(acServiceInformatie, &QAction::triggered, this,
@@ -138,14 +138,12 @@ TfrmMain::TfrmMain(QWidget* owner) : TBaseForm(owner) {
                    });
     // The report starts with the provisional amounts as the list shows them.
     acRapportage = Action(this, "acRapportage", QStringLiteral("&Rapportage"));
-    ConnectGuarded(
-        acRapportage, &QAction::triggered, this, QStringLiteral("Fout bij openen rapportage scherm: "), [this] {
-            const QString exclusief = QStringLiteral("ExclusiefProforma");
-            TfrmRapportage rapportage(this);
-            rapportage.Initialize(FdmMain->ADOConnectionZemlo, FFilter.FilterFieldHasValue(exclusief) &&
-                                                                   FFilter.FilterFieldByName(exclusief).AsBoolean());
-            rapportage.exec();
-        });
+    ConnectGuarded(acRapportage, &QAction::triggered, this, QStringLiteral("Fout bij openen rapportage scherm: "),
+                   [this] {
+                       TfrmRapportage rapportage(this);
+                       rapportage.Initialize(FdmMain->ADOConnectionZemlo, FFilter.ExclusiefProforma());
+                       rapportage.exec();
+                   });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -167,7 +165,7 @@ TfrmMain::TfrmMain(QWidget* owner) : TBaseForm(owner) {
     dsWerkgevers = new TDataSource(this);
     dsWerkgevers->setObjectName(QStringLiteral("dsWerkgevers"));
     dbgridWG->SetDataSource(dsWerkgevers);
-    dbgridWG->OnDoubleClick = [this](TOrvDBSortGrid*) { OpenWerkgeverWindow(1); };
+    dbgridWG->OnDoubleClick = [this](TOrvDBSortGrid*) { OpenWerkgeverWindow(mdEdit); };
     dbgridWG->OnKeyDown = [this](TOrvDBSortGrid*, int& key, Qt::KeyboardModifiers) { GridKeyDown(key); };
 
     StatusBar = new QStatusBar(this);
@@ -368,11 +366,11 @@ void TfrmMain::UpdateFiltered() {
                [&] { lblFiltered->setText(FFilter.Count() > 0 ? QStringLiteral("(Filter actief) ") : QString()); });
 }
 
-void TfrmMain::OpenWerkgeverWindow(int mode) {
+void TfrmMain::OpenWerkgeverWindow(TMode mode) {
     GuardUiAction(QStringLiteral("Fout bij openen het Werkgever-mutatiescherm"), [&] {
         TWaitCursor wait;
         qint64 key = -1;
-        if (mode != 0) {
+        if (mode != mdInsert) {
             // Without a current row there is no employer to open.
             if (dbgridWG->IsEmpty() || dbgridWG->Row() < 1) return;
             const TDataSet& rows = *dbgridWG->DataSet();
@@ -386,9 +384,9 @@ void TfrmMain::OpenWerkgeverWindow(int mode) {
     });
 }
 
-void TfrmMain::ExecWerkgeverWindow(int mode, qint64& key) {
+void TfrmMain::ExecWerkgeverWindow(TMode mode, qint64& key) {
     TfrmMutWerkgever window(this, FdmMain->ADOConnectionZemlo);
-    window.Initialize(mode == 0 ? mdInsert : mode == 1 ? mdEdit : mdDelete, int(key));
+    window.Initialize(mode, key);
     window.exec();
     key = window.KeyWaarde();
 }
@@ -504,13 +502,13 @@ void TfrmMain::GridKeyDown(int& key) {
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        OpenWerkgeverWindow(1);
+        OpenWerkgeverWindow(mdEdit);
         break;
     case Qt::Key_Insert:
-        OpenWerkgeverWindow(0);
+        OpenWerkgeverWindow(mdInsert);
         break;
     case Qt::Key_Delete:
-        OpenWerkgeverWindow(2);
+        OpenWerkgeverWindow(mdDelete);
         break;
     case Qt::Key_F5:
         WerkgeversBijwerken();

@@ -48,10 +48,14 @@ class tst_FilWerkgevers : public TWidgetTest {
         Exec(c, QStringLiteral("INSERT INTO Concerns (Naam) VALUES ('%1')").arg(kLeegConcern));
     }
 
-    // The rows a statement gives, as WerkgeverId -> free space, on the main window's own connection.
-    static QMap<qint64, double> Rows(TfrmMain& window, const QString& sql) {
+    // The rows a statement (or the overview for a filter) gives, as WerkgeverId -> free space, on the main
+    // window's own connection.
+    static QMap<qint64, double> Rows(TfrmMain& window, const QString& sql, const TFilter* overzicht = nullptr) {
         TOrvQuery q(nullptr, window.DataModule()->ADOConnectionZemlo);
-        q.SetSQL(sql);
+        if (overzicht)
+            SetWerkgeversSQL(q, *overzicht);
+        else
+            q.SetSQL(sql);
         q.Open();
         const int vrij = q.FieldIndexOrRaise(QStringLiteral("TotVrijeRuimte"));
         QMap<qint64, double> rows;
@@ -174,8 +178,8 @@ void tst_FilWerkgevers::filterSelectsTheRows() {
                                       .arg(concernId)
                                 : QStringLiteral("SELECT WerkgeverId, 0 AS TotVrijeRuimte FROM Werkgevers"));
     TFilter zonderProforma;
-    zonderProforma.SetFilterField(QStringLiteral("ExclusiefProforma"), true, TFieldType::ftBoolean);
-    const QMap<qint64, double> bedragen = exclusief ? Rows(window, BuildWerkgeversSQL(zonderProforma)) : alle;
+    zonderProforma.SetExclusiefProforma(true);
+    const QMap<qint64, double> bedragen = exclusief ? Rows(window, QString(), &zonderProforma) : alle;
     const QMap<qint64, double> shown = Shown(window);
     QCOMPARE(shown.keys(), werkgevers.keys());
     bool verschil = false;

@@ -33,9 +33,9 @@ public:
     QList<std::pair<int, qint64>> Calls;
 
 protected:
-    void ExecWerkgeverWindow(int mode, qint64& key) override {
-        Calls.append({mode, key});
-        if (EditWindow) EditWindow(mode, key);
+    void ExecWerkgeverWindow(TMode mode, qint64& key) override {
+        Calls.append({int(mode), key});
+        if (EditWindow) EditWindow(int(mode), key);
     }
 };
 
