@@ -4,6 +4,7 @@
 // wage sum or a cost entry to every period of the year at once. Each window owns its own instance.
 
 #include <QObject>
+#include <QStringList>
 
 class TOrvADOConnection;
 class TOrvQuery;
@@ -57,6 +58,8 @@ private:
     TOrvQuery* NewQuery(const char* name);
     void OpenRecord(TOrvQuery* query, const char* operation, const QString& sql, const QString& parameter, qint64 key);
     void OpenList(TOrvQuery* query, const char* operation, const QString& sql);
+    // An employer's list: the statement's lines, its :WerkgeverId bound.
+    void OpenPerWerkgever(TOrvQuery* query, const char* operation, qint64 werkgeverId, const QStringList& lines);
 
     TOrvADOConnection* FConnection;
 };
