@@ -30,11 +30,11 @@ namespace {
 class TfrmMutBench : public TBaseOnderhoud {
 public:
     explicit TfrmMutBench(TOrvADOConnection* connection)
-        : qryWerkgever(new TOrvQuery(this, connection)), qryConcerns(new TOrvQuery(this, connection)) {
+        : TBaseOnderhoud(nullptr, connection), qryWerkgever(new TOrvQuery(this, connection)),
+          qryConcerns(new TOrvQuery(this, connection)) {
         setObjectName(QStringLiteral("frmMutWerkgever"));
         qryWerkgever->setObjectName(QStringLiteral("qryWerkgever"));
         qryConcerns->setObjectName(QStringLiteral("qryConcerns"));
-        osOnderhoud->SetConnection(connection);
         osOnderhoud->SetDataReference(QStringLiteral("Werkgevers"));
         new QVBoxLayout(pnlBody);
         AddBoundControl<TOrvDBEdit>("edLHNummer", "Loonheffingennummer", "Loonheffingennummer:");

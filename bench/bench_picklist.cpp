@@ -6,7 +6,6 @@
 #include "controls/OrvComp.h"
 #include "core/DemoData.h"
 #include "core/dMain.h"
-#include "core/uGlobals.h"
 #include "dbcontrols/DbcompCombos.h"
 #include "dbcontrols/DbcompPickList.h"
 #include "dbcontrols/fPickList.h"
@@ -30,7 +29,6 @@ int main(int argc, char* argv[]) {
     QTemporaryDir dir;
     SetProgramDirectory(dir.path());
     CreateDemoDatabase(dir.filePath(QStringLiteral("Zemlo2024.mdb")), {});
-    SluitZonderVraag = true;
     TfrmMain main;
     main.Initialize();
     TOrvADOConnection& c = *main.DataModule()->ADOConnectionZemlo;
@@ -49,7 +47,7 @@ int main(int argc, char* argv[]) {
     for (int run = 0; run < 15; ++run) {
         QElapsedTimer timer;
         timer.start();
-        TfrmMutKosten window(&main);
+        TfrmMutKosten window(&main, main.DataModule()->ADOConnectionZemlo);
         window.Initialize(mdInsert, -1, 1, 1);
         window.show();
         QCoreApplication::processEvents();

@@ -35,7 +35,7 @@ bool Measure(const QString& directory, int perConcern) {
     TdmMain data;
     ConnectDatabase(*data.ADOConnectionZemlo, path, QString(), QStringLiteral("Share Exclusive"));
     TOrvQuery overview(nullptr, data.ADOConnectionZemlo);
-    overview.SetSQL(BuildWerkgeversSQL(TFilter()));
+    SetWerkgeversSQL(overview, TFilter());
     const double query = MedianMs(kRuns, [&] { overview.Open(); });
     TRapportage rapport;
     const double beyond = MedianMs(kRuns, [&] { rapport = BerekenRapportage(overview, false); });

@@ -7,7 +7,6 @@
 #include "controls/OrvDBSortGrid.h"
 #include "core/DemoData.h"
 #include "core/dMain.h"
-#include "core/uGlobals.h"
 #include "dbcontrols/DbcompCombos.h"
 #include "maintenance/fMutWerkgever.h"
 #include "overview/fMain.h"
@@ -59,7 +58,6 @@ int main(int argc, char* argv[]) {
     options.Werkgevers = 10000;
     options.WerkgeversPerConcern = 10;
     CreateDemoDatabase(dir.filePath(QStringLiteral("Zemlo2024.mdb")), options);
-    SluitZonderVraag = true;
     TfrmMain main;
     main.Initialize();
     main.show();
@@ -72,7 +70,7 @@ int main(int argc, char* argv[]) {
         QElapsedTimer timer;
         timer.start();
         {
-            TfrmMutWerkgever window(&main);
+            TfrmMutWerkgever window(&main, main.DataModule()->ADOConnectionZemlo);
             window.Initialize(mdEdit, int(id));
             window.show();
             QCoreApplication::processEvents();  // the cost tab is shown and loaded

@@ -102,45 +102,45 @@ template <class Save> bool SaveEmployerWindows(TfrmMain& main, Save&& save) {
         QStringLiteral(
             "SELECT W.WerkgeverId FROM Werkgevers W, Kosten K WHERE K.WerkgeverId = W.WerkgeverId AND W.ConcernId IS NOT NULL "
             "GROUP BY W.WerkgeverId ORDER BY COUNT(DISTINCT K.KostenTypeId) DESC, W.WerkgeverId"));
-    TfrmMutWerkgever window(&main);
+    TfrmMutWerkgever window(&main, main.DataModule()->ADOConnectionZemlo);
     window.Initialize(mdEdit, int(employer));
     if (!save(window, "werkgever-kosten.png")) return false;
     window.findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
     if (!save(window, "werkgever-loonsommen.png")) return false;
-    TfrmMutWerkgever removal(&main);
+    TfrmMutWerkgever removal(&main, main.DataModule()->ADOConnectionZemlo);
     removal.Initialize(mdDelete, int(employer));
     if (!save(removal, "werkgever-verwijderen.png")) return false;
     removal.hide();
-    TfrmMutWerkgever newEmployer(&main);
+    TfrmMutWerkgever newEmployer(&main, main.DataModule()->ADOConnectionZemlo);
     newEmployer.Initialize(mdInsert, -1);
     if (!save(newEmployer, "werkgever-toevoegen.png")) return false;
     newEmployer.hide();
     const int tijdvak =
         int(First(main, QStringLiteral("SELECT AangifteTijdvak FROM Werkgevers WHERE WerkgeverId = %1").arg(employer)));
-    TfrmMutLoonsom wageSum(&window);
+    TfrmMutLoonsom wageSum(&window, main.DataModule()->ADOConnectionZemlo);
     wageSum.Initialize(
         mdEdit,
         int(First(main, QStringLiteral("SELECT MIN(LoonsomId) FROM Loonsommen WHERE WerkgeverId = %1").arg(employer))),
         employer, tijdvak);
     if (!save(wageSum, "loonsom-wijzigen.png")) return false;
     wageSum.hide();
-    TfrmMutLoonsom newWageSum(&window);
+    TfrmMutLoonsom newWageSum(&window, main.DataModule()->ADOConnectionZemlo);
     newWageSum.Initialize(mdInsert, -1, employer, tijdvak);
     if (!save(newWageSum, "loonsom-toevoegen.png")) return false;
     newWageSum.hide();
     const int costId = int(First(
         main,
         QStringLiteral("SELECT MIN(KostenId) FROM Kosten WHERE KostenTypeId = 1 AND WerkgeverId = %1").arg(employer)));
-    TfrmMutKosten cost(&window);
+    TfrmMutKosten cost(&window, main.DataModule()->ADOConnectionZemlo);
     cost.Initialize(mdEdit, costId, employer, tijdvak);
     if (!save(cost, "kosten-wijzigen.png")) return false;
     cost.hide();
     // Delete mode shows the record read-only: the drop-downs' texts in the disabled colour.
-    TfrmMutKosten costRemoval(&window);
+    TfrmMutKosten costRemoval(&window, main.DataModule()->ADOConnectionZemlo);
     costRemoval.Initialize(mdDelete, costId, employer, tijdvak);
     if (!save(costRemoval, "kosten-verwijderen.png")) return false;
     costRemoval.hide();
-    TfrmMutKosten newCost(&window);
+    TfrmMutKosten newCost(&window, main.DataModule()->ADOConnectionZemlo);
     newCost.Initialize(mdInsert, -1, employer, tijdvak);
     if (!save(newCost, "kosten-toevoegen.png")) return false;
     auto* pick = newCost.findChild<TOrvDBPickList*>(QStringLiteral("plKostenCategorie"));
@@ -198,7 +198,7 @@ int main(int argc, char* argv[]) {
     conversie.Initialize();
     if (!save(conversie, "conversie.png")) return 1;
     conversie.hide();
-    TfrmFilWerkgevers filter(&main, &main.FFilter);
+    TfrmFilWerkgevers filter(&main, &main.FFilter, main.DataModule()->ADOConnectionZemlo);
     filter.Initialize();
     if (!save(filter, "werkgever-selectiefilter.png")) return 1;
     filter.hide();
@@ -221,26 +221,26 @@ int main(int argc, char* argv[]) {
     }
 
     // The lists on the demo's rows and the edit windows on their first record.
-    TfrmSelConcerns concerns(&main);
+    TfrmSelConcerns concerns(&main, main.DataModule()->ADOConnectionZemlo);
     concerns.Initialize();
     if (!save(concerns, "concerns.png")) return 1;
-    TfrmMutConcern concern(&concerns);
+    TfrmMutConcern concern(&concerns, main.DataModule()->ADOConnectionZemlo);
     concern.Initialize(mdEdit, 1);
     if (!save(concern, "concern-wijzigen.png")) return 1;
     concern.hide();
-    TfrmMutConcern newConcern(&concerns);
+    TfrmMutConcern newConcern(&concerns, main.DataModule()->ADOConnectionZemlo);
     newConcern.Initialize(mdInsert, -1);
     if (!save(newConcern, "concern-toevoegen.png")) return 1;
     newConcern.hide();
     concerns.hide();
-    TfrmSelKostencategorieen categories(&main);
+    TfrmSelKostencategorieen categories(&main, main.DataModule()->ADOConnectionZemlo);
     categories.Initialize();
     if (!save(categories, "kostencategorieen.png")) return 1;
-    TfrmMutKostencategorie category(&categories);
+    TfrmMutKostencategorie category(&categories, main.DataModule()->ADOConnectionZemlo);
     category.Initialize(mdEdit, 1);
     if (!save(category, "kostencategorie-wijzigen.png")) return 1;
     category.hide();
-    TfrmMutKostencategorie newCategory(&categories);
+    TfrmMutKostencategorie newCategory(&categories, main.DataModule()->ADOConnectionZemlo);
     newCategory.Initialize(mdInsert, -1);
     if (!save(newCategory, "kostencategorie-toevoegen.png")) return 1;
     newCategory.hide();

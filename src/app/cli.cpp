@@ -102,14 +102,10 @@ int Overzicht(const QStringList& args) {
     if (!a.Has(QStringLiteral("--db")) || !a.Positional().isEmpty())
         throw EUsage{QStringLiteral("overzicht: --db BESTAND is verplicht, andere argumenten niet toegestaan")};
     TFilter filter;
-    if (a.Has(QStringLiteral("--exclusief-proforma")))
-        filter.SetFilterField(QStringLiteral("ExclusiefProforma"), true, TFieldType::ftBoolean);
+    if (a.Has(QStringLiteral("--exclusief-proforma"))) filter.SetExclusiefProforma(true);
     if (a.Has(QStringLiteral("--concern")))
-        filter.SetFilterField(QStringLiteral("ConcernId"), QString::number(a.Number(QStringLiteral("--concern"), 0)),
-                              TFieldType::ftString);
-    if (a.Has(QStringLiteral("--werkgever")))
-        filter.SetFilterField(QStringLiteral("WerkgeverId"), a.Number(QStringLiteral("--werkgever"), 0),
-                              TFieldType::ftInteger);
+        filter.SetConcernId(QString::number(a.Number(QStringLiteral("--concern"), 0)));
+    if (a.Has(QStringLiteral("--werkgever"))) filter.SetWerkgeverId(a.Number(QStringLiteral("--werkgever"), 0));
     TdmMain data;
     OpenDatabase(*data.ADOConnectionZemlo, a.Value(QStringLiteral("--db")), QStringLiteral("Share Deny None"));
     data.OpenWerkgevers(filter);

@@ -15,11 +15,11 @@ constexpr const char* kShortDateReadFormat = "d-M-yyyy";
 constexpr qint64 kMsecsPerDay = 24 * 60 * 60 * 1000;
 const QDate kDayZero(1899, 12, 30);
 
-// The low 32 bits of x truncated toward zero; 0 when x lies beyond the 64-bit integer range.
-qint32 TruncatedInteger(double x) {
+// x truncated toward zero; 0 when x lies beyond the 64-bit integer range.
+qint64 TruncatedInteger(double x) {
     constexpr double kLimit = 9223372036854775808.0;  // 2^63
     if (!(x >= -kLimit && x < kLimit)) return 0;
-    return qint32(quint32(quint64(qint64(x))));
+    return qint64(x);
 }
 
 QString FloatText(double x) {
@@ -100,8 +100,9 @@ void TDBValue::SetAsFloat(double value) {
     FBinary = FString.toUtf8();
 }
 
-void TDBValue::SetAsInteger(qint32 value) {
-    SetNumber(value);
+void TDBValue::SetAsInteger(qint64 value) {
+    SetNumber(double(value));
+    FInteger = value;
     FString = QString::number(value);
     FBinary = FString.toUtf8();
 }

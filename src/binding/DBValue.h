@@ -16,8 +16,9 @@ public:
     // Every setter fills all representations and makes the value non-null.
     double AsFloat() const { return FFloat; }
     void SetAsFloat(double value);
-    qint32 AsInteger() const { return FInteger; }
-    void SetAsInteger(qint32 value);
+    // 64 bits: record keys pass through here.
+    qint64 AsInteger() const { return FInteger; }
+    void SetAsInteger(qint64 value);
     // Lone CR or LF characters are stored as CR LF.
     const QString& AsString() const { return FString; }
     void SetAsString(const QString& text);
@@ -40,7 +41,7 @@ private:
     void SetNumber(double value);
 
     double FFloat = 0;
-    qint32 FInteger = 0;
+    qint64 FInteger = 0;
     QString FString;
     QByteArray FBinary;
     double FDateTime = 0;

@@ -52,8 +52,9 @@ private:
 };
 
 // Runs body in a transaction: begins one only when none is open, commits at the end, and rolls back on an
-// error only when it began it.
-template <class Body> void RunInTransaction(TOrvADOConnection& connection, Body&& body) {
+// error only when it began it. Connection is anything with the four transaction calls (a connection, an
+// output set).
+template <class Connection, class Body> void RunInTransaction(Connection& connection, Body&& body) {
     const bool began = !connection.InTransaction();
     if (began) connection.BeginTrans();
     try {

@@ -17,7 +17,8 @@ public:
     QString Name;
     TFieldType DataType = TFieldType::ftUnknown;
 
-    void SetAsInteger(qint64 value) { Set(value, TFieldType::ftInteger); }
+    // 64 bits: record keys are bound here.
+    void SetAsInteger(qint64 value) { Set(value, TFieldType::ftLargeint); }
     void SetAsString(const QString& value) { Set(value, TFieldType::ftString); }
     void SetAsFloat(double value) { Set(value, TFieldType::ftFloat); }
     void SetAsBoolean(bool value) { Set(value, TFieldType::ftBoolean); }

@@ -97,7 +97,8 @@ TOrvButton::TOrvButton(QWidget* parent) : QAbstractButton(parent) {
     setAttribute(Qt::WA_Hover);
     // Connected first, so the window knows its result before the click handlers run.
     connect(this, &QAbstractButton::clicked, this, [this] {
-        if (auto* dialog = qobject_cast<QDialog*>(window()); dialog && FModalResult != 0) dialog->done(FModalResult);
+        if (auto* dialog = qobject_cast<QDialog*>(window()); dialog && FModalResult != TModalResult::mrNone)
+            dialog->done(int(FModalResult));
     });
 }
 

@@ -3,6 +3,7 @@
 // colour their background while focused and move to the next field on Enter.
 
 #include "controls/OrvSpell.h"
+#include "core/OrvMessages.h"
 
 #include <QtGui/QPixmap>
 #include <QtWidgets/QAbstractButton>
@@ -43,8 +44,8 @@ public:
     QColor InactiveTextColor() const { return FInactiveTextColor; }
     void SetInactiveTextColor(const QColor& color);
     void SetFocusShape(TFocusShape shape);
-    int ModalResult() const { return FModalResult; }
-    void SetModalResult(int result) { FModalResult = result; }
+    TModalResult ModalResult() const { return FModalResult; }
+    void SetModalResult(TModalResult result) { FModalResult = result; }
     bool Cancel() const { return FCancelShortcut != nullptr; }
     // A cancel button is clicked by Escape anywhere in its window.
     void SetCancel(bool cancel);
@@ -75,7 +76,7 @@ private:
     QColor FInactiveBorderColor = QColor(192, 192, 192);
     QColor FInactiveTextColor = QColor(192, 192, 192);
     TFocusShape FFocusShape = TFocusShape::fshRectangle;
-    int FModalResult = 0;
+    TModalResult FModalResult = TModalResult::mrNone;
     QShortcut* FCancelShortcut = nullptr;
     bool FShowAccelerators = false;
 };

@@ -106,9 +106,7 @@ TOrvWindow::TOrvWindow(QWidget* owner)
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
     setAutoFillBackground(true);
-    QFont arial(QStringLiteral("Arial"));
-    arial.setPixelSize(13);
-    setFont(arial);
+    setFont(ArialPixels(13));
 
     acHelp = new QAction(QStringLiteral("&Help"), this);
     acHelp->setObjectName(QStringLiteral("acHelp"));
@@ -151,7 +149,7 @@ void TOrvWindow::reject() {
         window()->close();
         return;
     }
-    done(mrCancelled);
+    done(int(TModalResult::mrCancel));
 }
 
 void TOrvWindow::FixControls() {

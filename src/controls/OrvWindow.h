@@ -3,6 +3,8 @@
 // opens help at the window's topic, Alt shows the buttons' accelerator letters, and a guard against showing a
 // window that was not initialised. The base windows of the forms and the pick list's window derive from it.
 
+#include "core/OrvMessages.h"
+
 #include <QList>
 #include <QtWidgets/QDialog>
 
@@ -10,9 +12,6 @@ class QAction;
 class QFrame;
 class QLabel;
 class TOrvButton;
-
-// Modal results of the program's windows.
-enum TModalResult { mrNone = 0, mrOK = 1, mrCancelled = 2 };
 
 class TOrvWindow : public QDialog {
     Q_OBJECT

@@ -66,7 +66,7 @@ QString PlainLines(const QString& crLfText) {
 struct TButtonChoice {
     const char* Dutch;
     const char* English;
-    int Result;
+    TModalResult Result;
 };
 }
 
@@ -236,10 +236,10 @@ int TOrvMessageForm::MessageLines(int width) const {
 }
 
 void TOrvMessageForm::SetUpButtons() {
-    static const TButtonChoice ok{"Ok", "Ok", mrOk};
-    static const TButtonChoice cancel{"Annuleren", "Cancel", mrCancel};
-    static const TButtonChoice yes{"Ja", "Yes", mrYes};
-    static const TButtonChoice no{"Nee", "No", mrNo};
+    static const TButtonChoice ok{"Ok", "Ok", TModalResult::mrOk};
+    static const TButtonChoice cancel{"Annuleren", "Cancel", TModalResult::mrCancel};
+    static const TButtonChoice yes{"Ja", "Yes", TModalResult::mrYes};
+    static const TButtonChoice no{"Nee", "No", TModalResult::mrNo};
     QList<TButtonChoice> choices;
     switch (FParamsLow) {
     case 1:
@@ -377,11 +377,11 @@ void TOrvMessageForm::Print() const {
     painter.end();
 }
 
-void TOrvMessageForm::reject() { done(mrCancel); }
+void TOrvMessageForm::reject() { done(int(TModalResult::mrCancel)); }
 
 void TOrvMessageForm::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        if (FCloseOnEscape && event->modifiers() == Qt::NoModifier) done(mrCancel);
+        if (FCloseOnEscape && event->modifiers() == Qt::NoModifier) done(int(TModalResult::mrCancel));
         return;
     }
     QDialog::keyPressEvent(event);
@@ -397,20 +397,21 @@ bool TOrvMessageForm::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-int ShowMessageForm(TOrvMessageType kind, const QString& caption, const QString& title, const QString& text,
-                    int buttonSet, const QColor& messageColor, int activeButton, TOrvMessagesLanguage language) {
+TModalResult ShowMessageForm(TOrvMessageType kind, const QString& caption, const QString& title, const QString& text,
+                             int buttonSet, const QColor& messageColor, int activeButton,
+                             TOrvMessagesLanguage language) {
     // Owned by the active window, so the dialog stays in front of it.
     TOrvMessageForm form(QApplication::activeWindow());
     form.Prepare(kind, caption, title, text, buttonSet, messageColor, activeButton, language);
-    return RunModal([&] { return form.exec(); });
+    return TModalResult(RunModal([&] { return form.exec(); }));
 }
 
 void SetMessagePrintFile(const QString& pdfFile) { printFile = pdfFile; }
 
-int TMessageDialogPresenter::Present(const TMessageRequest& request) {
+TModalResult TMessageDialogPresenter::Present(const TMessageRequest& request) {
     if (request.PlainErrorBox) {
         QMessageBox::critical(QApplication::activeWindow(), request.Caption, request.Text);
-        return mrOk;
+        return TModalResult::mrOk;
     }
     if (request.Beep) QApplication::beep();
     return ShowMessageForm(request.Kind, request.Caption, request.Title, request.Text, request.ButtonSet,

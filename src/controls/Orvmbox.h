@@ -70,8 +70,9 @@ private:
     bool FCloseOnEscape = false;
 };
 
-int ShowMessageForm(TOrvMessageType kind, const QString& caption, const QString& title, const QString& text,
-                    int buttonSet, const QColor& messageColor, int activeButton, TOrvMessagesLanguage language);
+TModalResult ShowMessageForm(TOrvMessageType kind, const QString& caption, const QString& title, const QString& text,
+                             int buttonSet, const QColor& messageColor, int activeButton,
+                             TOrvMessagesLanguage language);
 
 // Where the message dialog prints: empty for the default printer, else a PDF file (tests).
 void SetMessagePrintFile(const QString& pdfFile);
@@ -80,7 +81,7 @@ void SetMessagePrintFile(const QString& pdfFile);
 // error box.
 class TMessageDialogPresenter : public TMessagePresenter {
 public:
-    int Present(const TMessageRequest& request) override;
+    TModalResult Present(const TMessageRequest& request) override;
 };
 
 void InstallMessageDialogPresenter();

@@ -7,16 +7,16 @@ TMessageTeksten MessageTeksten;
 namespace {
 class TConsolePresenter : public TMessagePresenter {
 public:
-    int Present(const TMessageRequest& request) override {
+    TModalResult Present(const TMessageRequest& request) override {
         const QString line =
             request.Title.isEmpty() ? request.Text : request.Title + QStringLiteral(": ") + request.Text;
         std::fprintf(stderr, "%s\n", qPrintable(line));
         switch (request.ButtonSet & 15) {
         case 3:
         case 4:
-            return mrYes;
+            return TModalResult::mrYes;
         default:
-            return mrOk;
+            return TModalResult::mrOk;
         }
     }
 };
@@ -29,7 +29,7 @@ void SetMessagePresenter(TMessagePresenter* newPresenter) { presenter = newPrese
 
 TMessagePresenter* CurrentMessagePresenter() { return presenter ? presenter : &consolePresenter; }
 
-int ShowMessage(const TMessageRequest& request) { return CurrentMessagePresenter()->Present(request); }
+TModalResult ShowMessage(const TMessageRequest& request) { return CurrentMessagePresenter()->Present(request); }
 
 void ShowWarning(const QString& text) {
     TMessageRequest r;
@@ -51,7 +51,7 @@ void ShowError(const QString& title, const QString& text) {
     ShowMessage(r);
 }
 
-int AskQuestion(const QString& title, const QString& text, bool allowCancel) {
+TModalResult AskQuestion(const QString& title, const QString& text, bool allowCancel) {
     TMessageRequest r;
     r.Kind = TOrvMessageType::mtQuestion;
     r.Caption = MessageTeksten.Application;

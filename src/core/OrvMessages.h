@@ -13,8 +13,8 @@
 enum class TOrvMessageType { mtMessage, mtMessageEx, mtError, mtQuestion, mtWarning };
 enum class TOrvMessagesLanguage { mlUk, mlNL };
 
-// Modal results of the message dialog.
-enum TMessageResult { mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
+// How a modal window or message ended: its button, or none. QDialog's exec() and result() carry it as an int.
+enum class TModalResult { mrNone, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
 
 // Error texts are shown in red.
 constexpr quint32 kErrorMessageColor = 0xFF0000;
@@ -44,7 +44,7 @@ class TMessagePresenter {
 public:
     virtual ~TMessagePresenter() = default;
     // Shows the request and returns the modal result.
-    virtual int Present(const TMessageRequest& request) = 0;
+    virtual TModalResult Present(const TMessageRequest& request) = 0;
 };
 
 // Installs the presenter (not owned); nullptr returns to the console presenter, which writes to stderr
@@ -52,11 +52,11 @@ public:
 void SetMessagePresenter(TMessagePresenter* presenter);
 TMessagePresenter* CurrentMessagePresenter();
 
-int ShowMessage(const TMessageRequest& request);
+TModalResult ShowMessage(const TMessageRequest& request);
 
 void ShowWarning(const QString& text);
 void ShowError(const QString& title, const QString& text);
-int AskQuestion(const QString& title, const QString& text, bool allowCancel);
+TModalResult AskQuestion(const QString& title, const QString& text, bool allowCancel);
 // The application's default error handler: an escaped error in a plain error box.
 void ShowUnhandledError(const QString& text);
 

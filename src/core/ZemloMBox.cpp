@@ -24,7 +24,7 @@ void ZemloError(const QString& text) {
     ShowMessage(r);
 }
 
-int ZemloQuestion(const QString& text, bool allowCancel) {
+TModalResult ZemloQuestion(const QString& text, bool allowCancel) {
     TMessageRequest r = ZemloRequest(TOrvMessageType::mtQuestion, QString(), text);
     r.ButtonSet = allowCancel ? 3 : 4;
     return ShowMessage(r);

@@ -2,7 +2,6 @@
 
 #include "binding/OrvADOConnection.h"
 #include "binding/OrvQuery.h"
-#include "core/dMain.h"
 #include "core/uUtils.h"
 #include "platform/Clock.h"
 #include "support/OrvErrors.h"
@@ -67,8 +66,7 @@ void InsertPerPeriode(TOrvQuery& statement, qint64 werkgeverId, int aangifteTijd
 }
 }
 
-TdmBeheer::TdmBeheer(QObject* owner, TOrvADOConnection* connection)
-    : QObject(owner), FConnection(connection ? connection : (dmMain ? dmMain->ADOConnectionZemlo : nullptr)) {
+TdmBeheer::TdmBeheer(QObject* owner, TOrvADOConnection* connection) : QObject(owner), FConnection(connection) {
     setObjectName(QStringLiteral("dmBeheer"));
     qrySelConcerns = NewQuery("qrySelConcerns");
     qryMutConcern = NewQuery("qryMutConcern");
@@ -100,6 +98,16 @@ void TdmBeheer::OpenRecord(TOrvQuery* query, const char* operation, const QStrin
         query->Close();
         query->SetSQL(sql);
         query->ParamByName(parameter).SetAsInteger(key);
+        query->Open();
+    });
+}
+
+void TdmBeheer::OpenPerWerkgever(TOrvQuery* query, const char* operation, qint64 werkgeverId,
+                                 const QStringList& lines) {
+    WithPrefix(Prefix(operation), [&] {
+        query->Close();
+        query->SetSQL(Lines(lines));
+        query->ParamByName(QStringLiteral("WerkgeverId")).SetAsInteger(werkgeverId);
         query->Open();
     });
 }
@@ -176,33 +184,27 @@ void TdmBeheer::OpenKostentypen(qint64 nKostenCategorieId, bool bShowAll) {
 }
 
 void TdmBeheer::OpenKosten(qint64 AWGId, int iAangifteTijdvak) {
-    WithPrefix(Prefix("OpenKosten"), [&] {
-        qrySelKosten->Close();
-        qrySelKosten->SetSQL(Lines({
+    OpenPerWerkgever(
+        qrySelKosten, "OpenKosten", AWGId,
+        {
             QStringLiteral(" SELECT KS.KostenId, WG.AangifteTijdvak, KC.Omschrijving AS Categorie, "),
             GetSQLVoorPerioden(QStringLiteral("KS.Periode"), iAangifteTijdvak) + QStringLiteral(" AS PeriodeStr, "),
             GetSQLVoorJaNee(QStringLiteral("KS.Proforma")) + QStringLiteral(" AS Proforma, "),
             QStringLiteral("KT.Omschrijving as KostenType, "),
             GetSQLVoorJaNee(QStringLiteral("KT.TeltMee")) + QStringLiteral(" AS TeltMee, "),
             kKostenRest,
-        }));
-        qrySelKosten->ParamByName(QStringLiteral("WerkgeverId")).SetAsInteger(AWGId);
-        qrySelKosten->Open();
-    });
+        });
 }
 
 void TdmBeheer::OpenLoonsommen(qint64 AWGId, int iAangifteTijdvak) {
-    WithPrefix(Prefix("OpenLoonsommen"), [&] {
-        qrySelLoonsommen->Close();
-        qrySelLoonsommen->SetSQL(Lines({
+    OpenPerWerkgever(
+        qrySelLoonsommen, "OpenLoonsommen", AWGId,
+        {
             QStringLiteral(" SELECT LS.LoonsomId, WG.AangifteTijdvak, "),
             GetSQLVoorPerioden(QStringLiteral("LS.Periode"), iAangifteTijdvak) + QStringLiteral(" AS PeriodeStr, "),
             GetSQLVoorJaNee(QStringLiteral("LS.Proforma")) + QStringLiteral(" AS Proforma, "),
             kLoonsommenRest,
-        }));
-        qrySelLoonsommen->ParamByName(QStringLiteral("WerkgeverId")).SetAsInteger(AWGId);
-        qrySelLoonsommen->Open();
-    });
+        });
 }
 
 bool TdmBeheer::InsertKostenAlleTijdvakken(qint64 iWGId, int iAangifteTijdvak, qint64 iKostenCategorieId,

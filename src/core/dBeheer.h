@@ -4,6 +4,7 @@
 // wage sum or a cost entry to every period of the year at once. Each window owns its own instance.
 
 #include <QObject>
+#include <QStringList>
 
 class TOrvADOConnection;
 class TOrvQuery;
@@ -11,8 +12,8 @@ class TOrvQuery;
 class TdmBeheer : public QObject {
     Q_OBJECT
 public:
-    // The queries run on connection; without one, on the main data module's own database.
-    explicit TdmBeheer(QObject* owner = nullptr, TOrvADOConnection* connection = nullptr);
+    // The queries run on connection.
+    TdmBeheer(QObject* owner, TOrvADOConnection* connection);
     ~TdmBeheer() override;
 
     TOrvQuery* qrySelConcerns;
@@ -57,6 +58,8 @@ private:
     TOrvQuery* NewQuery(const char* name);
     void OpenRecord(TOrvQuery* query, const char* operation, const QString& sql, const QString& parameter, qint64 key);
     void OpenList(TOrvQuery* query, const char* operation, const QString& sql);
+    // An employer's list: the statement's lines, its :WerkgeverId bound.
+    void OpenPerWerkgever(TOrvQuery* query, const char* operation, qint64 werkgeverId, const QStringList& lines);
 
     TOrvADOConnection* FConnection;
 };

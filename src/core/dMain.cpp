@@ -13,8 +13,6 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 
-TdmMain* dmMain = nullptr;
-
 namespace {
 QString Prefix(const char* method) { return MethodPrefix("TdmMain", method); }
 
@@ -35,14 +33,13 @@ QString FreeSpaceOf(const QString& wageSum, const QString& lowerBase) {
         .arg(wageSum, lowerBase);
 }
 
-// A concern key list as the filter holds it: whole numbers separated by commas. Anything else is refused,
-// because the text becomes part of the statement.
-QString ConcernKeyList(const QString& text) {
+// A concern key list as the filter holds it: whole numbers separated by commas. Anything else is refused.
+QList<qint64> ConcernKeys(const QString& text) {
     static const QRegularExpression keys(QStringLiteral("^\\s*-?\\d+\\s*(,\\s*-?\\d+\\s*)*$"));
     if (!keys.match(text).hasMatch()) throw EOrvError(QStringLiteral("Invalid concern key in filter: ") + text);
-    QStringList parts = text.split(u',');
-    for (QString& p : parts) p = QString::number(p.trimmed().toLongLong());
-    return parts.join(u',');
+    QList<qint64> result;
+    for (const QString& p : text.split(u',')) result.append(p.trimmed().toLongLong());
+    return result;
 }
 }
 
@@ -69,34 +66,35 @@ QString ZemloDatabasePath() {
     return ProgramDirectory() + QLatin1String(kZemloDatabaseName) + QLatin1String(kDatabaseExtension);
 }
 
-TdmMain::~TdmMain() {
+TdmMain::~TdmMain() { CloseAll(); }
+
+void TdmMain::CloseAll() {
     qryWerkgevers->Close();
     ADOConnectionQuelt->Close();
     ADOConnectionZemlo->Close();
-    if (dmMain == this) dmMain = nullptr;
-    if (FOwnDatabaseOpened) CompactOwnDatabase();
 }
 
-// Runs while the program ends, outside every error handler: an error is reported here and ends the
-// process with a non-zero exit code instead of escaping the destructor.
-void TdmMain::CompactOwnDatabase() {
+// Runs after the main window closed, outside every error handler: an error is reported here and becomes
+// the exit code instead of escaping.
+int TdmMain::Shutdown() {
+    CloseAll();
+    if (!FOwnDatabaseOpened) return 0;
+    FOwnDatabaseOpened = false;
     try {
         CompactJetDatabase(ZemloDatabasePath(), kJetEngineType, UnscramblePassword(QLatin1String(kScrambledPassword)),
                            QString(), false);
     } catch (const std::exception& e) {
-        ShutdownExitCode = 1;
         ShowUnhandledError(QString::fromUtf8(e.what()));
+        return 1;
     }
+    return 0;
 }
 
 bool TdmMain::ConnectToZemloDatabase(TOrvADOConnection& connection, const QString& scrambledPassword,
                                      const QString& fullPath) {
     return WithPrefix(QStringLiteral("ConnectToZemloDatabase: "), [&] {
-        // A failed open leaves the connection unusable and the program closing without a question.
-        auto failed = qScopeGuard([&] {
-            MakeUnusable(connection);
-            SluitZonderVraag = true;
-        });
+        // A failed open leaves the connection unusable.
+        auto failed = qScopeGuard([&] { MakeUnusable(connection); });
         connection.Close();
         const QString location = fullPath.isEmpty() ? ZemloDatabasePath() : fullPath;
         ConnectDatabase(connection, location, UnscramblePassword(scrambledPassword), QStringLiteral("Share Exclusive"));
@@ -120,9 +118,10 @@ bool TdmMain::ConnectToQueltDatabase(const QString& databaseFile) {
     });
 }
 
-QString BuildWerkgeversSQL(const TFilter& filter) {
-    const bool exclusiefProforma = filter.FilterFieldHasValue(QStringLiteral("ExclusiefProforma")) &&
-                                   filter.FilterFieldByName(QStringLiteral("ExclusiefProforma")).AsBoolean();
+void SetWerkgeversSQL(TOrvQuery& query, const TFilter& filter) {
+    const bool exclusiefProforma = filter.ExclusiefProforma();
+    const qint64 werkgeverId = filter.WerkgeverId();
+    const QList<qint64> concernIds = filter.ConcernId().isEmpty() ? QList<qint64>() : ConcernKeys(filter.ConcernId());
     const QString wageSumClause = LoonsomTeltMee(exclusiefProforma);
     const QString costClause = exclusiefProforma ? QStringLiteral(" and K.Proforma = False ") : QString();
     const auto wageSumOf = [&](const QString& employer) {
@@ -135,13 +134,10 @@ QString BuildWerkgeversSQL(const TFilter& filter) {
             .arg(employer, costClause);
     };
     // One employer's row needs the sums of that employer and of its concern's members only.
-    QString employers;
-    if (filter.FilterFieldHasValue(QStringLiteral("WerkgeverId"))) {
-        const QString id = QString::number(filter.FilterFieldByName(QStringLiteral("WerkgeverId")).AsInteger());
-        employers = QStringLiteral(" WHERE WG.WerkgeverId = %1 OR WG.ConcernId = (SELECT W1.ConcernId FROM Werkgevers "
-                                   "W1 WHERE W1.WerkgeverId = %1)")
-                        .arg(id);
-    }
+    const QString employers =
+        werkgeverId < 0 ? QString()
+                        : QStringLiteral(" WHERE WG.WerkgeverId = :WerkgeverId OR WG.ConcernId = (SELECT W1.ConcernId "
+                                         "FROM Werkgevers W1 WHERE W1.WerkgeverId = :WerkgeverId)");
     const QString totLoonsom = N(QStringLiteral("TotLoonsom"));
     const QString totKosten = N(QStringLiteral("TotKosten"));
 
@@ -176,21 +172,23 @@ QString BuildWerkgeversSQL(const TFilter& filter) {
     // The row filters choose rows at the outer level only. Should both be present, the second joins the
     // first with AND instead of a second WHERE.
     QString where = QStringLiteral("\n WHERE ");
-    if (filter.FilterFieldHasValue(QStringLiteral("ConcernId"))) {
-        sql += where + QStringLiteral("ConcernId in (") +
-               ConcernKeyList(filter.FilterFieldByName(QStringLiteral("ConcernId")).AsString()) + u')';
+    QStringList concernParameters;
+    for (int i = 0; i < concernIds.size(); ++i) concernParameters.append(QStringLiteral(":ConcernId%1").arg(i));
+    if (!concernIds.isEmpty()) {
+        sql += where + QStringLiteral("ConcernId in (") + concernParameters.join(QLatin1String(", ")) + u')';
         where = QStringLiteral("\n AND ");
     }
-    if (filter.FilterFieldHasValue(QStringLiteral("WerkgeverId")))
-        sql += where + QStringLiteral("WerkgeverId in (") +
-               QString::number(filter.FilterFieldByName(QStringLiteral("WerkgeverId")).AsInteger()) + u')';
-    return sql;
+    if (werkgeverId >= 0) sql += where + QStringLiteral("WerkgeverId in (:WerkgeverId)");
+    query.SetSQL(sql);
+    for (int i = 0; i < concernIds.size(); ++i)
+        query.ParamByName(concernParameters[i].mid(1)).SetAsInteger(concernIds[i]);
+    if (werkgeverId >= 0) query.ParamByName(QStringLiteral("WerkgeverId")).SetAsInteger(werkgeverId);
 }
 
 void TdmMain::OpenWerkgevers(const TFilter& filter) {
     WithPrefix(Prefix("OpenWerkgevers"), [&] {
         WithPrefix(QStringLiteral("CloseIfActive: "), [&] { qryWerkgevers->Close(); });
-        qryWerkgevers->SetSQL(BuildWerkgeversSQL(filter));
+        SetWerkgeversSQL(*qryWerkgevers, filter);
         qryWerkgevers->Open();
     });
 }

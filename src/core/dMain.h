@@ -21,25 +21,24 @@ QString ZemloDatabasePath();
 // The connection string that names no usable database.
 inline constexpr const char* kNoImplicitConnection = "c:\\NO IMPLICIT ADOCONNECTIONS ALLOWED";
 
-// The overview statement for a filter (ExclusiefProforma, ConcernId, WerkgeverId).
-QString BuildWerkgeversSQL(const TFilter& filter);
+// Gives query the overview statement for a filter (ExclusiefProforma, ConcernId, WerkgeverId), its keys bound
+// as parameters.
+void SetWerkgeversSQL(TOrvQuery& query, const TFilter& filter);
 
 class TdmMain : public QObject {
     Q_OBJECT
 public:
     explicit TdmMain(QObject* owner = nullptr);
-    // Ends all database work: closes the query and both connections, then compacts the own database when
-    // this module opened it. A failing compaction is reported (ShowUnhandledError) and sets ShutdownExitCode.
+    // Closes the query and both connections; never compacts (that is Shutdown's).
     ~TdmMain() override;
 
     TOrvADOConnection* ADOConnectionZemlo;
     TOrvADOConnection* ADOConnectionQuelt;
     TOrvQuery* qryWerkgevers;
-    TOrvADOConnection* ADOConnection() const { return ADOConnectionZemlo; }
 
     // Opens the own database exclusively; an empty path means the program directory's Zemlo2024.mdb. A file
-    // without the program's tables is refused. Opening that file with ADOConnectionZemlo makes the
-    // destructor compact it.
+    // without the program's tables is refused. Opening that file with ADOConnectionZemlo makes Shutdown
+    // compact it.
     bool ConnectToZemloDatabase(TOrvADOConnection& connection, const QString& scrambledPassword,
                                 const QString& fullPath);
     // Opens the payroll database shared.
@@ -48,12 +47,14 @@ public:
     // Builds and opens the overview for the filter.
     void OpenWerkgevers(const TFilter& filter);
 
-private:
-    void CompactOwnDatabase();
+    // Ends all database work as the program ends: closes the query and both connections, then compacts the
+    // own database when this module opened it. Returns the process exit code: 0, or 1 when the compaction
+    // failed; the failure is reported (ShowUnhandledError), never thrown.
+    int Shutdown();
 
-    // The own database at its default location was opened: it is compacted on destruction.
+private:
+    void CloseAll();
+
+    // The own database at its default location was opened: Shutdown compacts it.
     bool FOwnDatabaseOpened = false;
 };
-
-// The program-wide instance, set while the main window owns one.
-extern TdmMain* dmMain;

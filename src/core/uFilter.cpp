@@ -71,6 +71,33 @@ bool TFilter::FilterFieldHasValue(const QString& name) const {
     });
 }
 
+bool TFilter::ExclusiefProforma() const {
+    const QString name = QLatin1String(kFilterExclusiefProforma);
+    return FilterFieldHasValue(name) && FilterFieldByName(name).AsBoolean();
+}
+
+void TFilter::SetExclusiefProforma(bool exclusief) {
+    SetFilterField(QLatin1String(kFilterExclusiefProforma), exclusief, TFieldType::ftBoolean);
+}
+
+QString TFilter::ConcernId() const {
+    const QString name = QLatin1String(kFilterConcernId);
+    return FilterFieldHasValue(name) ? FilterFieldByName(name).AsString() : QString();
+}
+
+void TFilter::SetConcernId(const QString& keys) {
+    SetFilterField(QLatin1String(kFilterConcernId), keys, TFieldType::ftString);
+}
+
+qint64 TFilter::WerkgeverId() const {
+    const QString name = QLatin1String(kFilterWerkgeverId);
+    return FilterFieldHasValue(name) ? FilterFieldByName(name).Value().toLongLong() : -1;
+}
+
+void TFilter::SetWerkgeverId(qint64 id) {
+    SetFilterField(QLatin1String(kFilterWerkgeverId), id, TFieldType::ftLargeint);
+}
+
 void TFilter::Clear() {
     WithPrefix(Prefix("Clear"), [&] { FFields.clear(); });
 }

@@ -10,6 +10,11 @@
 
 #include <vector>
 
+// The employer overview's filter fields; the filter window binds its controls to these names.
+inline constexpr const char* kFilterExclusiefProforma = "ExclusiefProforma";
+inline constexpr const char* kFilterConcernId = "ConcernId";
+inline constexpr const char* kFilterWerkgeverId = "WerkgeverId";
+
 class TFilterField {
 public:
     QString FieldName;
@@ -44,6 +49,16 @@ public:
     // Makes the field NULL and keeps it.
     void Clear(const QString& name);
     int Count() const;
+
+    // The overview's fields, typed: an absent or NULL field reads as false, no text, or no key (-1).
+    bool ExclusiefProforma() const;
+    void SetExclusiefProforma(bool exclusief);
+    // The chosen concerns as the filter window writes them: keys separated by commas.
+    QString ConcernId() const;
+    void SetConcernId(const QString& keys);
+    // The one employer whose row (and its concern's rows) the overview shows.
+    qint64 WerkgeverId() const;
+    void SetWerkgeverId(qint64 id);
 
 private:
     TFilterField* Find(const QString& name);

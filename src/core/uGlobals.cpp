@@ -1,8 +1,6 @@
 #include "core/uGlobals.h"
 
 bool QueltStart = false;
-bool SluitZonderVraag = false;
-int ShutdownExitCode = 0;
 
 const char* const kScrambledPassword = "Ad zqQ #&!<Hvyy!ExF4";
 

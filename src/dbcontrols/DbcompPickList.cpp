@@ -239,7 +239,7 @@ bool TOrvDBPickList::ShowGrid(const QStringList& keys, const QString& typed, TRe
         if (const TOrvDBSortGridColumn* column = grid->Columns().FindColumn(FSearchField); column && !grid->IsEmpty())
             grid->Grid()->setCurrentIndex(
                 grid->Grid()->model()->index(std::max(grid->Row(), 1) - 1, grid->Columns().IndexOf(column)));
-        const bool chosen = window.exec() == mrOK;
+        const bool chosen = TModalResult(window.exec()) == TModalResult::mrOk;
         if (chosen) {
             const TWaitCursor wait;
             const int row = grid->Row() - 1;

@@ -296,20 +296,13 @@ void TOrvDataGroup::Post() {
 
 void TOrvDataGroup::PostSQLBased() {
     WithPrefix(Prefix("PostSQLBased"), [&] {
-        TOrvOutputSet* first = LocateOutputSet(FOutputSets.first());
-        const bool began = !first->InTransaction();
-        if (began) first->BeginTrans();
-        try {
+        // The first output set's connection holds the transaction for all of them.
+        RunInTransaction(*LocateOutputSet(FOutputSets.first()), [&] {
             if (FState == dgsDelete)
                 LocateOutputSet(FOutputSets.last())->Post();
             else
                 for (const QString& name : std::as_const(FOutputSets)) LocateOutputSet(name)->Post();
-            if (began) first->CommitTrans();
-        } catch (...) {
-            // Only the transaction this post began is this post's to undo.
-            if (began && first->InTransaction()) first->RollbackTrans();
-            throw;
-        }
+        });
     });
 }
 

@@ -91,7 +91,7 @@ void TfrmPickList::resizeEvent(QResizeEvent* event) {
 }
 
 void TfrmPickList::acOkExecute() {
-    if (!dbgridPickList->IsEmpty() && dbgridPickList->Row() >= 1) done(mrOK);
+    if (!dbgridPickList->IsEmpty() && dbgridPickList->Row() >= 1) done(int(TModalResult::mrOk));
 }
 
 void TfrmPickList::mousePressEvent(QMouseEvent* event) {

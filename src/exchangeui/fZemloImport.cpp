@@ -73,7 +73,7 @@ void TfrmZemloImport::acOkExecute() { btnOkClick(); }
 void TfrmZemloImport::btnOkClick() {
     WithPrefix(Prefix("btnOkClick"), [&] {
         // Only Nee stops: closing the question starts the conversion as well.
-        if (ZemloQuestion(ConversieVraag(), false) == mrNo) return;
+        if (ZemloQuestion(ConversieVraag(), false) == TModalResult::mrNo) return;
         if (!FData) throw EOrvError(QStringLiteral("No DB connection specified"));
         TZemloConversie conversie(*FData, *FADOOldConnection, edZemloMap->text());
         for (TUitwisseling* stap : conversie.Stappen()) {

@@ -19,5 +19,5 @@ void ToonResultaat(const TUitwisselingResultaat& resultaat) {
 }
 
 void StartQueltUitwisseling(TQueltUitwisseling& run) {
-    ToonResultaat(run.Uitvoeren([&] { return ZemloQuestion(run.Vraag(), false) == mrYes; }));
+    ToonResultaat(run.Uitvoeren([&] { return ZemloQuestion(run.Vraag(), false) == TModalResult::mrYes; }));
 }

@@ -230,20 +230,20 @@ void TBaseChildSelect::pmChildSelectPopup() {
 }
 
 void TBaseChildSelect::OpenEditWindow(TMode mode, const QString& keyField, const QString& errorTitle,
-                                      const std::function<std::unique_ptr<TBaseOnderhoud>(int key)>& create) {
+                                      const std::function<std::unique_ptr<TBaseOnderhoud>(qint64 key)>& create) {
     GuardUiAction(errorTitle, [&] {
         if (mode != mdInsert && dbgridChildSelect->IsEmpty()) return;
         if (ParentFormMode() == mdDelete && (mode == mdInsert || mode == mdDelete)) return;
         const TWaitCursor wait;
         TBaseOnderhoud* parent = ParentOnderhoud("ParentFormMode");
         if (!ParentInsertAlsNodig()) return;
-        int key = -1;
+        qint64 key = -1;
         if (mode != mdInsert) {
             const TDataSet& rows = *dbgridChildSelect->DataSet();
-            key = rows.Value(dbgridChildSelect->Row() - 1, rows.FieldIndexOrRaise(keyField)).toInt();
+            key = rows.Value(dbgridChildSelect->Row() - 1, rows.FieldIndexOrRaise(keyField)).toLongLong();
         }
         const std::unique_ptr<TBaseOnderhoud> window = create(key);
-        if (window->exec() == mrOK) {
+        if (TModalResult(window->exec()) == TModalResult::mrOk) {
             GegevensBijwerken();
             dbgridChildSelect->FindKey(keyField, window->KeyWaarde());
             // The employer window shows totals of its lists; any parent offering that refresh gets it.

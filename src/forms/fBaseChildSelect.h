@@ -48,7 +48,7 @@ protected:
     // a new parent is stored first; the window comes from create(key) already initialised, runs modally,
     // and after OK the list is reloaded on the record it ended with. Errors are shown under errorTitle.
     void OpenEditWindow(TMode mode, const QString& keyField, const QString& errorTitle,
-                        const std::function<std::unique_ptr<TBaseOnderhoud>(int key)>& create);
+                        const std::function<std::unique_ptr<TBaseOnderhoud>(qint64 key)>& create);
 
     QFrame* pnlMain;
     QFrame* pnlTop;

@@ -22,21 +22,35 @@ TBaseForm::~TBaseForm() {
 TBaseForm* TBaseForm::CreateChildForm(const QMetaObject* childFormClass, QWidget* parentControl) {
     return WithPrefix(ClassName() + QStringLiteral(".CreateChildForm: "), [&] {
         if (!childFormClass) throw EOrvError(QStringLiteral("No ChildFormClass specified"));
-        if (!parentControl) throw EOrvError(QStringLiteral("No ParentControl specified"));
         const QString className = QString::fromLatin1(childFormClass->className());
-        if (!childFormClass->inherits(&TBaseChild::staticMetaObject))
+        if (parentControl && !childFormClass->inherits(&TBaseChild::staticMetaObject))
             throw EOrvError(QStringLiteral("No instance of ") + className + QStringLiteral(" allowed."));
-        const QString hostName = parentControl->objectName().toLower();
-        if (ChildFormExists(parentControl))
-            throw EOrvError(QStringLiteral("WinControl \"") + hostName +
-                            QStringLiteral("\" already has a child form assigned."));
+        CheckChildHost(parentControl);
         auto* child = qobject_cast<TBaseChild*>(childFormClass->newInstance(Q_ARG(QWidget*, this)));
         if (!child)
             throw EOrvError(className + QStringLiteral(" has no invokable constructor taking the owner window."));
-        child->AttachToParent(parentControl);
-        FChildFormList.insert(hostName, child);
+        EmbedChild(child, parentControl);
         return static_cast<TBaseForm*>(child);
     });
+}
+
+void TBaseForm::AttachChildForm(TBaseChild* child, QWidget* parentControl) {
+    WithPrefix(ClassName() + QStringLiteral(".AttachChildForm: "), [&] {
+        CheckChildHost(parentControl);
+        EmbedChild(child, parentControl);
+    });
+}
+
+void TBaseForm::CheckChildHost(QWidget* parentControl) const {
+    if (!parentControl) throw EOrvError(QStringLiteral("No ParentControl specified"));
+    if (ChildFormExists(parentControl))
+        throw EOrvError(QStringLiteral("WinControl \"") + parentControl->objectName().toLower() +
+                        QStringLiteral("\" already has a child form assigned."));
+}
+
+void TBaseForm::EmbedChild(TBaseChild* child, QWidget* parentControl) {
+    child->AttachToParent(parentControl);
+    FChildFormList.insert(parentControl->objectName().toLower(), child);
 }
 
 bool TBaseForm::ChildFormExists(QWidget* parentControl) const {

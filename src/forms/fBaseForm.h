@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QPointer>
 
+class TBaseChild;
 class TOrvCheckBox;
 
 class TBaseForm : public TOrvWindow {
@@ -18,11 +19,16 @@ public:
     // Creates a window of childFormClass (a TBaseChild class with a Q_INVOKABLE (QWidget* owner)
     // constructor) embedded in parentControl, hidden until its own Initialize runs.
     TBaseForm* CreateChildForm(const QMetaObject* childFormClass, QWidget* parentControl);
+    // Embeds child, a window this window owns and built itself (one that needs more than its owner).
+    void AttachChildForm(TBaseChild* child, QWidget* parentControl);
     bool ChildFormExists(QWidget* parentControl) const;
     // Sets the check box without running its click handlers.
     void SetCheckboxCheckedWithoutOnClickEvent(TOrvCheckBox* checkBox, bool checked);
 
 private:
+    void CheckChildHost(QWidget* parentControl) const;
+    void EmbedChild(TBaseChild* child, QWidget* parentControl);
+
     QHash<QString, QPointer<TBaseForm>> FChildFormList;  // by the host control's lower-case name
 };
 

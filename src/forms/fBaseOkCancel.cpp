@@ -33,7 +33,7 @@ TBaseOkCancel::TBaseOkCancel(QWidget* owner) : TBaseForm(owner) {
     setTabOrder(btnCancel, btnHelp);
 }
 
-void TBaseOkCancel::acOkExecute() { done(mrOK); }
+void TBaseOkCancel::acOkExecute() { done(int(TModalResult::mrOk)); }
 
 void TBaseOkCancel::acCancelExecute() { close(); }
 

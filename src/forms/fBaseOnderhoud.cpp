@@ -4,7 +4,6 @@
 #include "binding/OrvADOConnection.h"
 #include "binding/OrvQuery.h"
 #include "core/OrvMessages.h"
-#include "core/dMain.h"
 #include "dbcontrols/OrvControlWithLabel.h"
 #include "dbcontrols/OrvDataGroup.h"
 #include "platform/WaitCursor.h"
@@ -32,7 +31,7 @@ const QDate kFirstDate(1880, 1, 1);
 const QDate kLastDate(2070, 1, 1);
 }  // namespace
 
-TBaseOnderhoud::TBaseOnderhoud(QWidget* owner)
+TBaseOnderhoud::TBaseOnderhoud(QWidget* owner, TOrvADOConnection* connection)
     : TBaseOkCancel(owner), dgOnderhoud(new TOrvDataGroup(this)), osOnderhoud(new TOrvADOSQLOutputSet(this)),
       FTabStart(pnlBody) {
     if (HelpContext() == 0 && owner) {
@@ -45,7 +44,7 @@ TBaseOnderhoud::TBaseOnderhoud(QWidget* owner)
         dgOnderhoudInternalValidateMessage(sender, errResult);
     };
     osOnderhoud->setObjectName(QStringLiteral("osOnderhoud"));
-    if (dmMain) osOnderhoud->SetConnection(dmMain->ADOConnection());
+    osOnderhoud->SetConnection(connection);
 }
 
 bool TBaseOnderhoud::GetFormDataChanged() const { return FFormDataChanged || dgOnderhoud->IsChanged(); }
@@ -71,7 +70,7 @@ void TBaseOnderhoud::SetCaption() {
     setWindowTitle(prefix + FCaptionNaam);
 }
 
-void TBaseOnderhoud::StartInitialize(TMode mode, int id, const QString& keyField, const QString& noun) {
+void TBaseOnderhoud::StartInitialize(TMode mode, qint64 id, const QString& keyField, const QString& noun) {
     TBaseForm::Initialize();
     FMode = mode;
     FKeyVeldNaam = keyField;
@@ -129,7 +128,8 @@ bool TBaseOnderhoud::StoreData() {
             break;
         case mdDelete:
             if (AskQuestion(QStringLiteral("Verwijderen"),
-                            QStringLiteral("Weet u zeker dat u de gegevens wilt verwijderen?"), false) != mrYes)
+                            QStringLiteral("Weet u zeker dat u de gegevens wilt verwijderen?"),
+                            false) != TModalResult::mrYes)
                 return false;
             DeleteRecord();
             break;
@@ -182,9 +182,10 @@ void TBaseOnderhoud::DeleteRecord() {
 bool TBaseOnderhoud::InsertAlsNodig() {
     return WithPrefix(Prefix("InsertAlsNodig"), [&] {
         if (FMode != mdInsert) return true;
-        const int answer = AskQuestion(QStringLiteral("Toevoegen"),
-                                       QStringLiteral("De gegevens worden eerst opgeslagen.\rWilt u doorgaan?"), false);
-        if (answer != mrYes || !dgOnderhoud->ValidateControls() || !StoreData()) return false;
+        const TModalResult answer =
+            AskQuestion(QStringLiteral("Toevoegen"),
+                        QStringLiteral("De gegevens worden eerst opgeslagen.\rWilt u doorgaan?"), false);
+        if (answer != TModalResult::mrYes || !dgOnderhoud->ValidateControls() || !StoreData()) return false;
         FMode = mdEdit;
         ReInit();
         return true;
@@ -207,25 +208,25 @@ void TBaseOnderhoud::acOkExecute() {
         TBaseOkCancel::acOkExecute();
         return;
     }
-    setResult(mrNone);
+    setResult(int(TModalResult::mrNone));
     WarnOnError(QStringLiteral("Opslaan mislukt. "), [&] {
-        if (dgOnderhoud->ValidateControls() && CheckDates() && StoreData()) done(mrOK);
+        if (dgOnderhoud->ValidateControls() && CheckDates() && StoreData()) done(int(TModalResult::mrOk));
     });
 }
 
 void TBaseOnderhoud::acCancelExecute() {
-    setResult(mrCancelled);
+    setResult(int(TModalResult::mrCancel));
     close();
 }
 
 bool TBaseOnderhoud::FormCloseQuery() {
     bool canClose = true;
     WarnOnError(QStringLiteral("Mutatie afbreken: "), [&] {
-        if (result() != mrOK && FMode == mdInsert && GetFormDataChanged())
+        if (TModalResult(result()) != TModalResult::mrOk && FMode == mdInsert && GetFormDataChanged())
             canClose = AskQuestion(QStringLiteral("Afbreken"),
                                    QStringLiteral("De ingevoerde gegevens zijn nog niet opgeslagen. Wilt u het "
                                                   "invoeren afbreken?"),
-                                   false) == mrYes;
+                                   false) == TModalResult::mrYes;
     });
     return canClose;
 }
@@ -235,7 +236,7 @@ void TBaseOnderhoud::reject() {
 }
 
 void TBaseOnderhoud::dgOnderhoudInternalValidateMessage(TOrvDBComponent* sender, int errResult) {
-    setResult(mrNone);
+    setResult(int(TModalResult::mrNone));
     if (errResult == 1)
         ShowWarning(QStringLiteral("U dient het veld \"%1\" in te vullen.").arg(sender->LabelCaption()));
     else if (errResult == 2)

@@ -10,6 +10,7 @@
 
 class TOrvControlWithLabel;
 
+class TOrvADOConnection;
 class TOrvADOSQLOutputSet;
 class TOrvDataGroup;
 class TOrvDBComponent;
@@ -21,15 +22,15 @@ enum TMode { mdInsert, mdEdit, mdDelete, mdView, mdRun };
 class TBaseOnderhoud : public TBaseOkCancel {
     Q_OBJECT
 public:
-    // osOnderhoud writes on the program database of the main data module, when there is one.
-    explicit TBaseOnderhoud(QWidget* owner = nullptr);
+    // osOnderhoud writes on connection.
+    TBaseOnderhoud(QWidget* owner, TOrvADOConnection* connection);
 
     TMode Mode() const { return FMode; }
     void SetMode(TMode mode) { FMode = mode; }
     const QString& CaptionNaam() const { return FCaptionNaam; }
     void SetCaptionNaam(const QString& naam) { FCaptionNaam = naam; }
     // The record's key; -1 = none (also after a new record was stored with OK).
-    int KeyWaarde() const { return FKeyWaarde; }
+    qint64 KeyWaarde() const { return FKeyWaarde; }
     // A change the data group does not see, or one it does.
     bool GetFormDataChanged() const;
     void SetFormDataChanged(bool changed) { FFormDataChanged = changed; }
@@ -39,7 +40,7 @@ public:
     void SetCaption();
     // The first steps of every edit window's Initialize: the window counts as initialised and takes its mode,
     // key column, key (-1 when adding) and noun, and shows its caption.
-    void StartInitialize(TMode mode, int id, const QString& keyField, const QString& noun);
+    void StartInitialize(TMode mode, qint64 id, const QString& keyField, const QString& noun);
     // Delete and view show the record read-only with the focus on "&Ok"; add and change start in the body.
     virtual void EnableDisable();
     // Every date input lies between 1 January 1880 and 1 January 2070.
@@ -92,7 +93,7 @@ protected:
     TMode FMode = mdInsert;
     QString FCaptionNaam;
     QString FKeyVeldNaam;
-    int FKeyWaarde = -1;
+    qint64 FKeyWaarde = -1;
     bool FFormDataChanged = false;
 
 private:

@@ -74,14 +74,14 @@ void TBaseSelect::ShowMutatiescherm(TMode mode, const QString& keyColumn, const 
                                     const TMutatieschermFactory& create) {
     GuardUiAction(errorTitle, [&] {
         const TWaitCursor wait;
-        int key = -1;
+        qint64 key = -1;
         if (mode != mdInsert) {
             if (dbgridSelect->IsEmpty() || dbgridSelect->Row() < 1) return;
             const TDataSet& rows = *dbgridSelect->DataSet();
-            key = rows.Value(dbgridSelect->Row() - 1, rows.FieldIndexOrRaise(keyColumn)).toInt();
+            key = rows.Value(dbgridSelect->Row() - 1, rows.FieldIndexOrRaise(keyColumn)).toLongLong();
         }
         const std::unique_ptr<TBaseOnderhoud> window = create(mode, key);
-        if (window->exec() == mrOK) {
+        if (TModalResult(window->exec()) == TModalResult::mrOk) {
             GegevensBijwerken();
             dbgridSelect->FindKey(keyColumn, window->KeyWaarde());
         }

@@ -33,7 +33,7 @@ public:
 
 protected:
     // Makes an edit window owned by the list, already initialised for the mode and key.
-    using TMutatieschermFactory = std::function<std::unique_ptr<TBaseOnderhoud>(TMode mode, int key)>;
+    using TMutatieschermFactory = std::function<std::unique_ptr<TBaseOnderhoud>(TMode mode, qint64 key)>;
     // What every list does for OpenMutatiescherm: the edit window on the current row's keyColumn (-1 when
     // adding), shown modally; after OK the list is reloaded on the stored record. Errors are shown under
     // errorTitle.

@@ -5,8 +5,9 @@
 #include "core/dBeheer.h"
 #include "support/OrvErrors.h"
 
-TWerkgeverChildSelect::TWerkgeverChildSelect(QWidget* owner, TOrvQuery* TdmBeheer::*listQuery)
-    : TBaseChildSelect(owner), FdmBeheer(new TdmBeheer(this)), FListQuery(listQuery) {}
+TWerkgeverChildSelect::TWerkgeverChildSelect(QWidget* owner, TOrvADOConnection* connection,
+                                             TOrvQuery* TdmBeheer::*listQuery)
+    : TBaseChildSelect(owner), FdmBeheer(new TdmBeheer(this, connection)), FListQuery(listQuery) {}
 
 void TWerkgeverChildSelect::Initialize(qint64 iWerkgeverId, int iAangifteTijdvak) {
     WithPrefix(ClassName() + QStringLiteral(".Initialize: "), [&] {

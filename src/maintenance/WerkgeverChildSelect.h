@@ -5,6 +5,7 @@
 #include "forms/fBaseChildSelect.h"
 
 class TdmBeheer;
+class TOrvADOConnection;
 class TOrvQuery;
 
 class TWerkgeverChildSelect : public TBaseChildSelect {
@@ -14,8 +15,8 @@ public:
     void Initialize(qint64 iWerkgeverId, int iAangifteTijdvak);
 
 protected:
-    // listQuery: the query of the data module that the list shows.
-    TWerkgeverChildSelect(QWidget* owner, TOrvQuery* TdmBeheer::*listQuery);
+    // listQuery: the query of the data module (on connection) that the list shows.
+    TWerkgeverChildSelect(QWidget* owner, TOrvADOConnection* connection, TOrvQuery* TdmBeheer::*listQuery);
 
     TdmBeheer* FdmBeheer;
     TOrvQuery* TdmBeheer::*FListQuery;

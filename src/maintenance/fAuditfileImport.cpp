@@ -148,7 +148,7 @@ bool Importeer(QWidget* owner, TOrvADOConnection& zemlo, qint64 werkgeverId) {
     const TUitwisselingResultaat resultaat = run.Uitvoeren([&] {
         TfrmAuditfileImport preview(owner);
         preview.Initialize(run.Voorstel());
-        return preview.exec() == mrOK;
+        return TModalResult(preview.exec()) == TModalResult::mrOk;
     });
     switch (resultaat.Status) {
     case TUitwisselingStatus::Uitgevoerd:

@@ -13,7 +13,8 @@
 
 #include <QtWidgets/QBoxLayout>
 
-TfrmChildSelKosten::TfrmChildSelKosten(QWidget* owner) : TWerkgeverChildSelect(owner, &TdmBeheer::qrySelKosten) {
+TfrmChildSelKosten::TfrmChildSelKosten(QWidget* owner, TOrvADOConnection* connection)
+    : TWerkgeverChildSelect(owner, connection, &TdmBeheer::qrySelKosten) {
     setObjectName(QStringLiteral("frmChildSelKosten"));
     SetHelpContext(18);
     btnAuditfile = new TOrvButton(pnlButtons);
@@ -64,8 +65,8 @@ void TfrmChildSelKosten::SetupGrid() {
 
 void TfrmChildSelKosten::OpenMutatiescherm(TMode mode) {
     OpenEditWindow(mode, QStringLiteral("KostenId"), QStringLiteral("Fout bij openen het Kosten-mutatiescherm"),
-                   [&](int key) {
-                       auto window = std::make_unique<TfrmMutKosten>(this);
+                   [&](qint64 key) {
+                       auto window = std::make_unique<TfrmMutKosten>(this, FdmBeheer->Connection());
                        window->Initialize(mode, key, FWerkgeverId, FAangifteTijdvak);
                        return std::unique_ptr<TBaseOnderhoud>(std::move(window));
                    });

@@ -4,10 +4,12 @@
 
 #include "maintenance/WerkgeverChildSelect.h"
 
+class TOrvADOConnection;
+
 class TfrmChildSelKosten : public TWerkgeverChildSelect {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit TfrmChildSelKosten(QWidget* owner = nullptr);
+    TfrmChildSelKosten(QWidget* owner, TOrvADOConnection* connection);
 
     void EnableDisable() override;
 

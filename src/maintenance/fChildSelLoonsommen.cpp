@@ -8,8 +8,8 @@
 #include "platform/WaitCursor.h"
 #include "support/OrvErrors.h"
 
-TfrmChildSelLoonsommen::TfrmChildSelLoonsommen(QWidget* owner)
-    : TWerkgeverChildSelect(owner, &TdmBeheer::qrySelLoonsommen) {
+TfrmChildSelLoonsommen::TfrmChildSelLoonsommen(QWidget* owner, TOrvADOConnection* connection)
+    : TWerkgeverChildSelect(owner, connection, &TdmBeheer::qrySelLoonsommen) {
     setObjectName(QStringLiteral("frmChildSelLoonsommen"));
     SetHelpContext(19);
 }
@@ -32,8 +32,8 @@ void TfrmChildSelLoonsommen::SetupGrid() {
 
 void TfrmChildSelLoonsommen::OpenMutatiescherm(TMode mode) {
     OpenEditWindow(mode, QStringLiteral("LoonsomId"), QStringLiteral("Fout bij openen het Loonsom-mutatiescherm"),
-                   [&](int key) {
-                       auto window = std::make_unique<TfrmMutLoonsom>(this);
+                   [&](qint64 key) {
+                       auto window = std::make_unique<TfrmMutLoonsom>(this, FdmBeheer->Connection());
                        window->Initialize(mode, key, FWerkgeverId, FAangifteTijdvak);
                        return std::unique_ptr<TBaseOnderhoud>(std::move(window));
                    });

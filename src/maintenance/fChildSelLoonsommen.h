@@ -3,10 +3,12 @@
 
 #include "maintenance/WerkgeverChildSelect.h"
 
+class TOrvADOConnection;
+
 class TfrmChildSelLoonsommen : public TWerkgeverChildSelect {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit TfrmChildSelLoonsommen(QWidget* owner = nullptr);
+    TfrmChildSelLoonsommen(QWidget* owner, TOrvADOConnection* connection);
 
 protected:
     void SetupGrid() override;

@@ -29,8 +29,8 @@ Control* FilterControl(QWidget* body, const char* name, const char* field, const
 }
 }
 
-TfrmFilWerkgevers::TfrmFilWerkgevers(QWidget* owner, TFilter* filter)
-    : TBaseFilter(owner, filter), dsConcerns(new TDataSource(this)), FdmBeheer(new TdmBeheer(this)) {
+TfrmFilWerkgevers::TfrmFilWerkgevers(QWidget* owner, TFilter* filter, TOrvADOConnection* connection)
+    : TBaseFilter(owner, filter), dsConcerns(new TDataSource(this)), FdmBeheer(new TdmBeheer(this, connection)) {
     setObjectName(QStringLiteral("frmFilWerkgevers"));
     setWindowTitle(QStringLiteral("Werkgever selectiefilter"));
     SetHelpContext(5);
@@ -40,14 +40,14 @@ TfrmFilWerkgevers::TfrmFilWerkgevers(QWidget* owner, TFilter* filter)
     body->setAlignment(Qt::AlignTop);
     body->setContentsMargins(16, 16, 16, 8);
     body->setSpacing(8);
-    edConcern = FilterControl<TOrvDBLookupCombo>(pnlBody, "edConcern", "ConcernId", "Concern:");
+    edConcern = FilterControl<TOrvDBLookupCombo>(pnlBody, "edConcern", kFilterConcernId, "Concern:");
     edConcern->setFixedWidth(kLabelWidth + 280);
     edConcern->SetAddBlank(true);
     edConcern->SetLookupKeyField(QStringLiteral("ConcernId"));
     edConcern->SetLookupDisplayField(QStringLiteral("Naam"));
     edConcern->ComboBox()->setMaxVisibleItems(16);
     chkExclusiefProforma =
-        FilterControl<TOrvDBCheckbox>(pnlBody, "chkExclusiefProforma", "ExclusiefProforma", "Exclusief proforma:");
+        FilterControl<TOrvDBCheckbox>(pnlBody, "chkExclusiefProforma", kFilterExclusiefProforma, "Exclusief proforma:");
 }
 
 void TfrmFilWerkgevers::Initialize() {

@@ -6,13 +6,14 @@
 
 class TDataSource;
 class TdmBeheer;
+class TOrvADOConnection;
 class TOrvDBCheckbox;
 class TOrvDBLookupCombo;
 
 class TfrmFilWerkgevers : public TBaseFilter {
     Q_OBJECT
 public:
-    TfrmFilWerkgevers(QWidget* owner, TFilter* filter);
+    TfrmFilWerkgevers(QWidget* owner, TFilter* filter, TOrvADOConnection* connection);
 
     // The base's initialisation, then the concern list.
     void Initialize() override;

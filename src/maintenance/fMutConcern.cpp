@@ -16,7 +16,8 @@
 
 ORV_METHOD_PREFIXES(TfrmMutConcern)
 
-TfrmMutConcern::TfrmMutConcern(QWidget* owner) : TBaseOnderhoud(owner), FdmBeheer(new TdmBeheer(this)) {
+TfrmMutConcern::TfrmMutConcern(QWidget* owner, TOrvADOConnection* connection)
+    : TBaseOnderhoud(owner, connection), FdmBeheer(new TdmBeheer(this, connection)) {
     setObjectName(QStringLiteral("frmMutConcern"));
     SetHelpContext(7);
     resize(width(), 144);
@@ -35,11 +36,10 @@ TfrmMutConcern::TfrmMutConcern(QWidget* owner) : TBaseOnderhoud(owner), FdmBehee
     dgOnderhoud->OnCrossValidate = [this](QObject*, bool& dataValid) { dgOnderhoudCrossValidate(dataValid); };
 }
 
-void TfrmMutConcern::Initialize(TMode AMode, int AId) {
+void TfrmMutConcern::Initialize(TMode AMode, qint64 AId) {
     WithPrefix(ClassName() + QStringLiteral(".Initialize: "), [&] {
         StartInitialize(AMode, AId, QStringLiteral("ConcernId"), QStringLiteral("concern"));
         const TWaitCursor wait;
-        osOnderhoud->SetConnection(FdmBeheer->Connection());
         // Adding reads no record; the query with key -1 gives the group its columns and no row.
         FdmBeheer->GetMutConcern(AMode == mdInsert ? -1 : AId);
         LoadRecord(FdmBeheer->qryMutConcern);
@@ -68,9 +68,8 @@ void TfrmMutConcern::edNaamValidate(bool& dataValid) {
 
 void TfrmMutConcern::dgOnderhoudCrossValidate(bool& dataValid) {
     WithPrefix(Prefix("dgOnderhoudCrossValidate"), [&] {
-        if (FMode != mdDelete ||
-            !CheckValueExists(FdmBeheer->Connection(), QStringLiteral("werkgevers"), QStringLiteral("concernid"),
-                              QString(), -1, QString(), qint64(FKeyWaarde)))
+        if (FMode != mdDelete || !CheckValueExists(FdmBeheer->Connection(), QStringLiteral("werkgevers"),
+                                                   QStringLiteral("concernid"), QString(), -1, QString(), FKeyWaarde))
             return;
         ShowWarning(QStringLiteral("Dit concern is al in gebruik."));
         dataValid = false;

@@ -5,14 +5,15 @@
 #include "forms/fBaseOnderhoud.h"
 
 class TdmBeheer;
+class TOrvADOConnection;
 class TOrvDBEdit;
 
 class TfrmMutConcern : public TBaseOnderhoud {
     Q_OBJECT
 public:
-    explicit TfrmMutConcern(QWidget* owner = nullptr);
+    TfrmMutConcern(QWidget* owner, TOrvADOConnection* connection);
 
-    void Initialize(TMode AMode, int AId);
+    void Initialize(TMode AMode, qint64 AId);
     void SetExtraFields() override;
 
 private:

@@ -24,9 +24,9 @@
 
 ORV_METHOD_PREFIXES(TfrmMutKosten)
 
-TfrmMutKosten::TfrmMutKosten(QWidget* owner)
-    : TBaseOnderhoud(owner), dsCategorieen(new TDataSource(this)), dsKostenTypen(new TDataSource(this)),
-      FdmBeheer(new TdmBeheer(this)), FcdsCategorieen(new TOrvClientDataSet(this)) {
+TfrmMutKosten::TfrmMutKosten(QWidget* owner, TOrvADOConnection* connection)
+    : TBaseOnderhoud(owner, connection), dsCategorieen(new TDataSource(this)), dsKostenTypen(new TDataSource(this)),
+      FdmBeheer(new TdmBeheer(this, connection)), FcdsCategorieen(new TOrvClientDataSet(this)) {
     WithPrefix(Prefix("Create"), [&] {
         setObjectName(QStringLiteral("frmMutKosten"));
         SetHelpContext(18);
@@ -81,7 +81,7 @@ void TfrmMutKosten::InitCdsCategorieen() {
     });
 }
 
-void TfrmMutKosten::Initialize(TMode AMode, int AId, qint64 AWerkgeverId, int AAangifteTijdvak) {
+void TfrmMutKosten::Initialize(TMode AMode, qint64 AId, qint64 AWerkgeverId, int AAangifteTijdvak) {
     WithPrefix(ClassName() + QStringLiteral(".Initialize: "), [&] {
         StartInitialize(AMode, AId, QStringLiteral("KostenId"), QStringLiteral("kosten"));
         const TWaitCursor wait;
@@ -93,7 +93,6 @@ void TfrmMutKosten::Initialize(TMode AMode, int AId, qint64 AWerkgeverId, int AA
         QStringList perioden;
         PopulatePeriode(perioden, AAangifteTijdvak, AMode == mdInsert);
         cmbPeriode->AssignItems(perioden);
-        osOnderhoud->SetConnection(FdmBeheer->Connection());
         // Every type first, so that any stored type can be shown.
         FdmBeheer->OpenKostentypen(-1, true);
         dsKostenTypen->SetDataSet(FdmBeheer->qrySelKostenTypen);

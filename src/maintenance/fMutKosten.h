@@ -8,6 +8,7 @@
 class TDataSource;
 class TdmBeheer;
 class TfrmPickList;
+class TOrvADOConnection;
 class TOrvClientDataSet;
 class TOrvDBCheckbox;
 class TOrvDBComboboxEx;
@@ -18,9 +19,9 @@ class TOrvDBPickList;
 class TfrmMutKosten : public TBaseOnderhoud {
     Q_OBJECT
 public:
-    explicit TfrmMutKosten(QWidget* owner = nullptr);
+    TfrmMutKosten(QWidget* owner, TOrvADOConnection* connection);
 
-    void Initialize(TMode AMode, int AId, qint64 AWerkgeverId, int AAangifteTijdvak);
+    void Initialize(TMode AMode, qint64 AId, qint64 AWerkgeverId, int AAangifteTijdvak);
 
     void EnableDisable() override;
     void SetExtraFields() override;

@@ -32,9 +32,9 @@ void SetLookup(TOrvDBLookupCombo* combo, TDataSource* source, const char* keyFie
 }
 }  // namespace
 
-TfrmMutKostencategorie::TfrmMutKostencategorie(QWidget* owner)
-    : TBaseOnderhoud(owner), dsKostengroepen(new TDataSource(this)), dsVergoedingtypen(new TDataSource(this)),
-      FdmBeheer(new TdmBeheer(this)) {
+TfrmMutKostencategorie::TfrmMutKostencategorie(QWidget* owner, TOrvADOConnection* connection)
+    : TBaseOnderhoud(owner, connection), dsKostengroepen(new TDataSource(this)),
+      dsVergoedingtypen(new TDataSource(this)), FdmBeheer(new TdmBeheer(this, connection)) {
     setObjectName(QStringLiteral("frmMutKostencategorie"));
     SetHelpContext(8);
     resize(width(), 377);
@@ -69,7 +69,7 @@ TfrmMutKostencategorie::TfrmMutKostencategorie(QWidget* owner)
     dgOnderhoud->OnCrossValidate = [this](QObject*, bool& dataValid) { dgOnderhoudCrossValidate(dataValid); };
 }
 
-void TfrmMutKostencategorie::Initialize(TMode AMode, int AId) {
+void TfrmMutKostencategorie::Initialize(TMode AMode, qint64 AId) {
     WithPrefix(ClassName() + QStringLiteral(".Initialize: "), [&] {
         StartInitialize(AMode, AId, QStringLiteral("KostencategorieId"), QStringLiteral("kostencategorie"));
         const TWaitCursor wait;
@@ -77,7 +77,6 @@ void TfrmMutKostencategorie::Initialize(TMode AMode, int AId) {
         dsKostengroepen->SetDataSet(FdmBeheer->qrySelKostengroepen);
         FdmBeheer->OpenVergoedingtypen();
         dsVergoedingtypen->SetDataSet(FdmBeheer->qrySelVergoedingtypen);
-        osOnderhoud->SetConnection(FdmBeheer->Connection());
         // Adding reads no record; the query with key -1 gives the group its columns and no row.
         FdmBeheer->GetMutKostencategorie(AMode == mdInsert ? -1 : AId);
         LoadRecord(FdmBeheer->qryMutKostencategorie);
@@ -109,7 +108,7 @@ void TfrmMutKostencategorie::dgOnderhoudCrossValidate(bool& dataValid) {
     WithPrefix(Prefix("dgOnderhoudCrossValidate"), [&] {
         if (FMode != mdDelete ||
             !CheckValueExists(FdmBeheer->Connection(), QStringLiteral("kosten"), QStringLiteral("kostencategorieid"),
-                              QString(), -1, QString(), qint64(FKeyWaarde)))
+                              QString(), -1, QString(), FKeyWaarde))
             return;
         ShowWarning(QStringLiteral("Deze kostencategorie is al in gebruik."));
         dataValid = false;

@@ -6,6 +6,7 @@
 
 class TDataSource;
 class TdmBeheer;
+class TOrvADOConnection;
 class TOrvDBEdit;
 class TOrvDBLookupCombo;
 class TOrvDBMemo;
@@ -13,9 +14,9 @@ class TOrvDBMemo;
 class TfrmMutKostencategorie : public TBaseOnderhoud {
     Q_OBJECT
 public:
-    explicit TfrmMutKostencategorie(QWidget* owner = nullptr);
+    TfrmMutKostencategorie(QWidget* owner, TOrvADOConnection* connection);
 
-    void Initialize(TMode AMode, int AId);
+    void Initialize(TMode AMode, qint64 AId);
     void SetExtraFields() override;
 
 private:

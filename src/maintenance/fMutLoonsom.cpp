@@ -20,7 +20,8 @@
 
 ORV_METHOD_PREFIXES(TfrmMutLoonsom)
 
-TfrmMutLoonsom::TfrmMutLoonsom(QWidget* owner) : TBaseOnderhoud(owner), FdmBeheer(new TdmBeheer(this)) {
+TfrmMutLoonsom::TfrmMutLoonsom(QWidget* owner, TOrvADOConnection* connection)
+    : TBaseOnderhoud(owner, connection), FdmBeheer(new TdmBeheer(this, connection)) {
     setObjectName(QStringLiteral("frmMutLoonsom"));
     SetHelpContext(19);
     resize(width(), 217);
@@ -35,7 +36,7 @@ TfrmMutLoonsom::TfrmMutLoonsom(QWidget* owner) : TBaseOnderhoud(owner), FdmBehee
     dgOnderhoud->OnCrossValidate = [this](QObject*, bool& dataValid) { dgOnderhoudCrossValidate(dataValid); };
 }
 
-void TfrmMutLoonsom::Initialize(TMode AMode, int AId, qint64 AWerkgeverId, int AAangifteTijdvak) {
+void TfrmMutLoonsom::Initialize(TMode AMode, qint64 AId, qint64 AWerkgeverId, int AAangifteTijdvak) {
     WithPrefix(ClassName() + QStringLiteral(".Initialize: "), [&] {
         StartInitialize(AMode, AId, QStringLiteral("LoonsomId"), QStringLiteral("loonsom"));
         const TWaitCursor wait;
@@ -44,7 +45,6 @@ void TfrmMutLoonsom::Initialize(TMode AMode, int AId, qint64 AWerkgeverId, int A
         QStringList perioden;
         PopulatePeriode(perioden, AAangifteTijdvak, AMode == mdInsert);
         cmbPeriode->AssignItems(perioden);
-        osOnderhoud->SetConnection(FdmBeheer->Connection());
         // Adding reads no record; the query with key -1 gives the group its columns and no row.
         FdmBeheer->GetMutLoonsom(AMode == mdInsert ? -1 : AId);
         LoadRecord(FdmBeheer->qryMutLoonsom);

@@ -5,6 +5,7 @@
 #include "forms/fBaseOnderhoud.h"
 
 class TdmBeheer;
+class TOrvADOConnection;
 class TOrvDBCheckbox;
 class TOrvDBComboboxEx;
 class TOrvDBNumericEdit;
@@ -12,9 +13,9 @@ class TOrvDBNumericEdit;
 class TfrmMutLoonsom : public TBaseOnderhoud {
     Q_OBJECT
 public:
-    explicit TfrmMutLoonsom(QWidget* owner = nullptr);
+    TfrmMutLoonsom(QWidget* owner, TOrvADOConnection* connection);
 
-    void Initialize(TMode AMode, int AId, qint64 AWerkgeverId, int AAangifteTijdvak);
+    void Initialize(TMode AMode, qint64 AId, qint64 AWerkgeverId, int AAangifteTijdvak);
 
     void SetExtraFields() override;
     bool StoreData() override;

@@ -31,9 +31,9 @@ namespace {
 constexpr int kTopHeight = 185;
 }  // namespace
 
-TfrmMutWerkgever::TfrmMutWerkgever(QWidget* owner)
-    : TBaseOnderhoud(owner), dgZemloInfo(new TOrvDataGroup(this)), dsConcern(new TDataSource(this)),
-      FdmBeheer(new TdmBeheer(this)) {
+TfrmMutWerkgever::TfrmMutWerkgever(QWidget* owner, TOrvADOConnection* connection)
+    : TBaseOnderhoud(owner, connection), dgZemloInfo(new TOrvDataGroup(this)), dsConcern(new TDataSource(this)),
+      FdmBeheer(new TdmBeheer(this, connection)) {
     WithPrefix(Prefix("Create"), [&] {
         setObjectName(QStringLiteral("frmMutWerkgever"));
         SetHelpContext(4);
@@ -62,10 +62,10 @@ TfrmMutWerkgever::TfrmMutWerkgever(QWidget* owner)
         PageControl1->addTab(tsKosten, QStringLiteral("&Kosten"));
         PageControl1->addTab(tsLoonsommen, QStringLiteral("&Loonsommen"));
         (new QVBoxLayout(pnlBottom))->addWidget(PageControl1);
-        frmChildSelKosten =
-            qobject_cast<TfrmChildSelKosten*>(CreateChildForm(&TfrmChildSelKosten::staticMetaObject, tsKosten));
-        frmChildSelLoonsommen = qobject_cast<TfrmChildSelLoonsommen*>(
-            CreateChildForm(&TfrmChildSelLoonsommen::staticMetaObject, tsLoonsommen));
+        frmChildSelKosten = new TfrmChildSelKosten(this, connection);
+        AttachChildForm(frmChildSelKosten, tsKosten);
+        frmChildSelLoonsommen = new TfrmChildSelLoonsommen(this, connection);
+        AttachChildForm(frmChildSelLoonsommen, tsLoonsommen);
         frmChildSelKosten->SetForceRefresh(true);
         frmChildSelLoonsommen->SetForceRefresh(true);
         ConnectGuarded(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
@@ -136,14 +136,13 @@ void TfrmMutWerkgever::BuildTotals() {
     edConcernRestantVrijeRuimte = total("edConcernRestantVrijeRuimte", "   ", "TotConcernRestVrijeRuimte", 4, 1);
 }
 
-void TfrmMutWerkgever::Initialize(TMode AMode, int AId) {
+void TfrmMutWerkgever::Initialize(TMode AMode, qint64 AId) {
     WithPrefix(ClassName() + QStringLiteral(".Initialize: "), [&] {
         StartInitialize(AMode, AId, QStringLiteral("WerkgeverId"), QStringLiteral("werkgever"));
         const TWaitCursor wait;
         FdmBeheer->OpenConcerns();
         dsConcern->SetDataSet(FdmBeheer->qrySelConcerns);
         edConcern->FillCombo();
-        osOnderhoud->SetConnection(FdmBeheer->Connection());
         dgZemloInfo->SetInputSet(qryZemloInfo);
         // Adding reads no record; the query with key -1 gives the group its columns and no row.
         FdmBeheer->GetMutWerkgever(AMode == mdInsert ? -1 : AId);
@@ -152,7 +151,7 @@ void TfrmMutWerkgever::Initialize(TMode AMode, int AId) {
         FFilter.Clear();
         if (AMode != mdInsert) {
             FLHNummer = edLHNummer->AsText();
-            FFilter.SetFilterField(QStringLiteral("WerkgeverId"), AId, TFieldType::ftInteger);
+            FFilter.SetWerkgeverId(AId);
         }
         RefreshZemloInfo();
         EnableDisable();
@@ -185,13 +184,13 @@ void TfrmMutWerkgever::SetExtraFields() {
 void TfrmMutWerkgever::RefreshZemloInfo() {
     WithPrefix(Prefix("RefreshZemloInfo"), [&] {
         // An employer that is not stored yet has no totals: the overview without a key would show another's.
-        if (!FFilter.FilterFieldHasValue(QStringLiteral("WerkgeverId"))) {
+        if (FFilter.WerkgeverId() < 0) {
             dgZemloInfo->ClearFields();
             edRestantVrijeRuimte->Clear();
             return;
         }
         qryZemloInfo->Close();
-        qryZemloInfo->SetSQL(BuildWerkgeversSQL(FFilter));
+        SetWerkgeversSQL(*qryZemloInfo, FFilter);
         qryZemloInfo->Open();
         dgZemloInfo->GetFields();
         TDBValue rest;
@@ -202,8 +201,7 @@ void TfrmMutWerkgever::RefreshZemloInfo() {
 
 void TfrmMutWerkgever::ReInit() {
     WithPrefix(Prefix("ReInit"), [&] {
-        if (FKeyWaarde == -1)
-            FKeyWaarde = int(GetLaatsteKeyWaarde(FdmBeheer->Connection(), QStringLiteral("Werkgevers")));
+        if (FKeyWaarde == -1) FKeyWaarde = GetLaatsteKeyWaarde(FdmBeheer->Connection(), QStringLiteral("Werkgevers"));
         Initialize(mdEdit, FKeyWaarde);
     });
 }
@@ -250,7 +248,7 @@ void TfrmMutWerkgever::dgOnderhoudCrossValidate(bool& dataValid) {
         if (FMode != mdDelete) return;
         const auto inUse = [&](const char* table) {
             return CheckValueExists(FdmBeheer->Connection(), QLatin1String(table), QStringLiteral("werkgeverid"),
-                                    QString(), -1, QString(), qint64(FKeyWaarde));
+                                    QString(), -1, QString(), FKeyWaarde);
         };
         if (!inUse("kosten") && !inUse("loonsommen")) return;
         ShowWarning(QStringLiteral("Deze werkgever is al in gebruik."));

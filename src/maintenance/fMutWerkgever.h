@@ -12,6 +12,7 @@ class TDataSource;
 class TdmBeheer;
 class TfrmChildSelKosten;
 class TfrmChildSelLoonsommen;
+class TOrvADOConnection;
 class TOrvDBComboboxEx;
 class TOrvDBEdit;
 class TOrvDBLookupCombo;
@@ -21,10 +22,10 @@ class TOrvQuery;
 class TfrmMutWerkgever : public TBaseOnderhoud {
     Q_OBJECT
 public:
-    explicit TfrmMutWerkgever(QWidget* owner = nullptr);
+    TfrmMutWerkgever(QWidget* owner, TOrvADOConnection* connection);
 
     // AMode is mdInsert, mdEdit or mdDelete; AId the employer's key, -1 when adding.
-    void Initialize(TMode AMode, int AId);
+    void Initialize(TMode AMode, qint64 AId);
 
     void EnableDisable() override;
     void SetExtraFields() override;

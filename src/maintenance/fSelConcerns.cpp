@@ -13,7 +13,8 @@
 
 ORV_METHOD_PREFIXES(TfrmSelConcerns)
 
-TfrmSelConcerns::TfrmSelConcerns(QWidget* owner) : TBaseSelect(owner), FdmBeheer(new TdmBeheer(this)) {
+TfrmSelConcerns::TfrmSelConcerns(QWidget* owner, TOrvADOConnection* connection)
+    : TBaseSelect(owner), FdmBeheer(new TdmBeheer(this, connection)) {
     setObjectName(QStringLiteral("frmSelConcerns"));
     setWindowTitle(QStringLiteral("Beheer concerns"));
     SetHelpContext(7);
@@ -44,8 +45,8 @@ void TfrmSelConcerns::SetupSelectGrid() {
 
 void TfrmSelConcerns::OpenMutatiescherm(TMode AMode) {
     ShowMutatiescherm(AMode, QStringLiteral("ConcernId"), QStringLiteral("Fout bij openen het Concern-mutatiescherm"),
-                      [this](TMode mode, int key) {
-                          auto window = std::make_unique<TfrmMutConcern>(this);
+                      [this](TMode mode, qint64 key) {
+                          auto window = std::make_unique<TfrmMutConcern>(this, FdmBeheer->Connection());
                           window->Initialize(mode, key);
                           return window;
                       });

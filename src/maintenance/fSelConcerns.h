@@ -5,11 +5,12 @@
 #include "forms/fBaseSelect.h"
 
 class TdmBeheer;
+class TOrvADOConnection;
 
 class TfrmSelConcerns : public TBaseSelect {
     Q_OBJECT
 public:
-    explicit TfrmSelConcerns(QWidget* owner = nullptr);
+    TfrmSelConcerns(QWidget* owner, TOrvADOConnection* connection);
 
     void SetupSelectGrid() override;
     void OpenMutatiescherm(TMode AMode) override;

@@ -14,8 +14,8 @@
 
 ORV_METHOD_PREFIXES(TfrmSelKostencategorieen)
 
-TfrmSelKostencategorieen::TfrmSelKostencategorieen(QWidget* owner)
-    : TBaseSelect(owner), FdmBeheer(new TdmBeheer(this)) {
+TfrmSelKostencategorieen::TfrmSelKostencategorieen(QWidget* owner, TOrvADOConnection* connection)
+    : TBaseSelect(owner), FdmBeheer(new TdmBeheer(this, connection)) {
     setObjectName(QStringLiteral("frmSelKostencategorieen"));
     setWindowTitle(QStringLiteral("Beheer kostencategorieën"));
     SetHelpContext(8);
@@ -60,8 +60,9 @@ void TfrmSelKostencategorieen::SetupSelectGrid() {
 
 void TfrmSelKostencategorieen::OpenMutatiescherm(TMode AMode) {
     ShowMutatiescherm(AMode, QStringLiteral("KostencategorieId"),
-                      QStringLiteral("Fout bij openen het Kostencategorie-mutatiescherm"), [this](TMode mode, int key) {
-                          auto window = std::make_unique<TfrmMutKostencategorie>(this);
+                      QStringLiteral("Fout bij openen het Kostencategorie-mutatiescherm"),
+                      [this](TMode mode, qint64 key) {
+                          auto window = std::make_unique<TfrmMutKostencategorie>(this, FdmBeheer->Connection());
                           window->Initialize(mode, key);
                           return window;
                       });

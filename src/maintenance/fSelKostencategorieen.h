@@ -5,11 +5,12 @@
 #include "forms/fBaseSelect.h"
 
 class TdmBeheer;
+class TOrvADOConnection;
 
 class TfrmSelKostencategorieen : public TBaseSelect {
     Q_OBJECT
 public:
-    explicit TfrmSelKostencategorieen(QWidget* owner = nullptr);
+    TfrmSelKostencategorieen(QWidget* owner, TOrvADOConnection* connection);
 
     void SetupSelectGrid() override;
     void OpenMutatiescherm(TMode AMode) override;

@@ -86,7 +86,7 @@ TfrmAbout::TfrmAbout(QWidget* owner) : TBaseForm(owner) {
         btnOk->SetCaption(QStringLiteral("Ok"));
         btnOk->setGeometry((411 - 110) / 2, 335, 110, 34);
         StyleAsPictureButton(btnOk);
-        btnOk->SetModalResult(1);
+        btnOk->SetModalResult(TModalResult::mrOk);
         btnOk->setFocus();  // Enter closes the window
     });
 }

@@ -27,6 +27,7 @@
 #include "platform/WaitCursor.h"
 #include "support/OrvErrors.h"
 
+#include <QScopeGuard>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
@@ -82,7 +83,6 @@ TfrmMain::TfrmMain(QWidget* owner) : TBaseForm(owner) {
     setMinimumSize(680, 380);
     resize(1180, 787);
     SetHelpContext(3);
-    SluitZonderVraag = false;
 
     acWerkgeverWijzigen = Action(this, "acWerkgeverWijzigen", QStringLiteral("&Werkgever wijzigen"));
     acWerkgeverToevoegen = Action(this, "acWerkgeverToevoegen", QStringLiteral("&Werkgever toevoegen"));
@@ -105,16 +105,16 @@ TfrmMain::TfrmMain(QWidget* owner) : TBaseForm(owner) {
     acZemloHelp->setShortcut(QKeySequence(Qt::Key_F1));
     acZemloHelp->setShortcutContext(Qt::WindowShortcut);
 
-    connect(acWerkgeverWijzigen, &QAction::triggered, this, [this] { OpenWerkgeverWindow(1); });
-    connect(acWerkgeverToevoegen, &QAction::triggered, this, [this] { OpenWerkgeverWindow(0); });
-    connect(acWerkgeverVerwijderen, &QAction::triggered, this, [this] { OpenWerkgeverWindow(2); });
+    connect(acWerkgeverWijzigen, &QAction::triggered, this, [this] { OpenWerkgeverWindow(mdEdit); });
+    connect(acWerkgeverToevoegen, &QAction::triggered, this, [this] { OpenWerkgeverWindow(mdInsert); });
+    connect(acWerkgeverVerwijderen, &QAction::triggered, this, [this] { OpenWerkgeverWindow(mdDelete); });
     ConnectGuarded(acFilter, &QAction::triggered, this, [this] { acFilterExecute(); });
     ConnectGuarded(acFilterUit, &QAction::triggered, this, [this] { acFilterUitExecute(); });
     ConnectGuarded(acServiceInformatie, &QAction::triggered, this,
                    QStringLiteral("Fout bij openen service informatie scherm: "),
                    [this] { acServiceInformatieExecute(); });
     ConnectGuarded(acConcerns, &QAction::triggered, this, QStringLiteral("Fout bij openen concerns scherm: "), [this] {
-        TfrmSelConcerns concerns(this);
+        TfrmSelConcerns concerns(this, FdmMain->ADOConnectionZemlo);
         concerns.Initialize();
         concerns.exec();
         // Renamed and deleted concerns show in the employer list.
@@ -122,7 +122,7 @@ TfrmMain::TfrmMain(QWidget* owner) : TBaseForm(owner) {
     });
     ConnectGuarded(acKostencategorieen, &QAction::triggered, this,
                    QStringLiteral("Fout bij openen kostencategorieën scherm: "), [this] {
-                       TfrmSelKostencategorieen kostencategorieen(this);
+                       TfrmSelKostencategorieen kostencategorieen(this, FdmMain->ADOConnectionZemlo);
                        kostencategorieen.Initialize();
                        kostencategorieen.exec();
                    });
@@ -151,14 +151,12 @@ TfrmMain::TfrmMain(QWidget* owner) : TBaseForm(owner) {
                    });
     // The report starts with the provisional amounts as the list shows them.
     acRapportage = Action(this, "acRapportage", QStringLiteral("&Rapportage"));
-    ConnectGuarded(
-        acRapportage, &QAction::triggered, this, QStringLiteral("Fout bij openen rapportage scherm: "), [this] {
-            const QString exclusief = QStringLiteral("ExclusiefProforma");
-            TfrmRapportage rapportage(this);
-            rapportage.Initialize(FdmMain->ADOConnectionZemlo, FFilter.FilterFieldHasValue(exclusief) &&
-                                                                   FFilter.FilterFieldByName(exclusief).AsBoolean());
-            rapportage.exec();
-        });
+    ConnectGuarded(acRapportage, &QAction::triggered, this, QStringLiteral("Fout bij openen rapportage scherm: "),
+                   [this] {
+                       TfrmRapportage rapportage(this);
+                       rapportage.Initialize(FdmMain->ADOConnectionZemlo, FFilter.ExclusiefProforma());
+                       rapportage.exec();
+                   });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -180,7 +178,7 @@ TfrmMain::TfrmMain(QWidget* owner) : TBaseForm(owner) {
     dsWerkgevers = new TDataSource(this);
     dsWerkgevers->setObjectName(QStringLiteral("dsWerkgevers"));
     dbgridWG->SetDataSource(dsWerkgevers);
-    dbgridWG->OnDoubleClick = [this](TOrvDBSortGrid*) { OpenWerkgeverWindow(1); };
+    dbgridWG->OnDoubleClick = [this](TOrvDBSortGrid*) { OpenWerkgeverWindow(mdEdit); };
     dbgridWG->OnKeyDown = [this](TOrvDBSortGrid*, int& key, Qt::KeyboardModifiers) { GridKeyDown(key); };
 
     StatusBar = new QStatusBar(this);
@@ -189,9 +187,7 @@ TfrmMain::TfrmMain(QWidget* owner) : TBaseForm(owner) {
     layout->addWidget(StatusBar);
 }
 
-TfrmMain::~TfrmMain() {
-    if (dmMain == FdmMain.get()) dmMain = nullptr;
-}
+TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::BuildMenus() {
     auto* menuBar = new QMenuBar(this);
@@ -311,10 +307,13 @@ void TfrmMain::Initialize() {
         SetApplicationHelpFile(PlaceHelpFile(ProgramDirectory(), GetWindowsTempDirectory()));
         MessageTeksten.Application = QStringLiteral("Pavenda");
         FdmMain = std::make_unique<TdmMain>();
-        dmMain = FdmMain.get();
         dsWerkgevers->SetDataSet(FdmMain->qryWerkgevers);
-        if (!FdmMain->ConnectToZemloDatabase(*FdmMain->ADOConnectionZemlo, QLatin1String(kScrambledPassword),
-                                             QString())) {
+        // Without the own database there is nothing to lose: closing asks nothing.
+        auto notOpened = qScopeGuard([this] { FSluitZonderVraag = true; });
+        const bool opened =
+            FdmMain->ConnectToZemloDatabase(*FdmMain->ADOConnectionZemlo, QLatin1String(kScrambledPassword), QString());
+        notOpened.dismiss();
+        if (!opened) {
             close();
             return;
         }
@@ -388,11 +387,11 @@ void TfrmMain::UpdateFiltered() {
                [&] { lblFiltered->setText(FFilter.Count() > 0 ? QStringLiteral("(Filter actief) ") : QString()); });
 }
 
-void TfrmMain::OpenWerkgeverWindow(int mode) {
+void TfrmMain::OpenWerkgeverWindow(TMode mode) {
     GuardUiAction(QStringLiteral("Fout bij openen het Werkgever-mutatiescherm"), [&] {
         TWaitCursor wait;
         qint64 key = -1;
-        if (mode != 0) {
+        if (mode != mdInsert) {
             // Without a current row there is no employer to open.
             if (dbgridWG->IsEmpty() || dbgridWG->Row() < 1) return;
             const TDataSet& rows = *dbgridWG->DataSet();
@@ -406,17 +405,17 @@ void TfrmMain::OpenWerkgeverWindow(int mode) {
     });
 }
 
-void TfrmMain::ExecWerkgeverWindow(int mode, qint64& key) {
-    TfrmMutWerkgever window(this);
-    window.Initialize(mode == 0 ? mdInsert : mode == 1 ? mdEdit : mdDelete, int(key));
+void TfrmMain::ExecWerkgeverWindow(TMode mode, qint64& key) {
+    TfrmMutWerkgever window(this, FdmMain->ADOConnectionZemlo);
+    window.Initialize(mode, key);
     window.exec();
     key = window.KeyWaarde();
 }
 
 void TfrmMain::acFilterExecute() {
-    TfrmFilWerkgevers filter(this, &FFilter);
+    TfrmFilWerkgevers filter(this, &FFilter, FdmMain->ADOConnectionZemlo);
     filter.Initialize();
-    if (filter.exec() == mrOK) {
+    if (TModalResult(filter.exec()) == TModalResult::mrOk) {
         // OK with nothing chosen switches the filter off.
         if (filter.Filtered())
             SetupWerkgeversGrid();
@@ -448,12 +447,12 @@ void TfrmMain::ConversieBijStart() {
     WithPrefix(Prefix("ConversieBijStart"), [&] {
         TOrvADOConnection* zemlo = FdmMain->ADOConnectionZemlo;
         if (GetDBParamValue(zemlo, QLatin1String(kParamZemloConversie)) != QLatin1String("Y")) return;
-        const int antwoord =
+        const TModalResult antwoord =
             ZemloQuestion(QStringLiteral("Wilt u de door u toegevoegde of aangepaste concerns, "
                                          "werkgevers en kostencategorieën vanuit Zemlo2023 overnemen?"),
                           false);
         DeleteDBParam(zemlo, QLatin1String(kParamZemloConversie));
-        if (antwoord != mrYes) return;
+        if (antwoord != TModalResult::mrYes) return;
         OpenZemloConversie();
         WerkgeversBijwerken();
     });
@@ -524,13 +523,13 @@ void TfrmMain::GridKeyDown(int& key) {
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        OpenWerkgeverWindow(1);
+        OpenWerkgeverWindow(mdEdit);
         break;
     case Qt::Key_Insert:
-        OpenWerkgeverWindow(0);
+        OpenWerkgeverWindow(mdInsert);
         break;
     case Qt::Key_Delete:
-        OpenWerkgeverWindow(2);
+        OpenWerkgeverWindow(mdDelete);
         break;
     case Qt::Key_F5:
         WerkgeversBijwerken();
@@ -544,9 +543,9 @@ void TfrmMain::GridKeyDown(int& key) {
 void TfrmMain::reject() { close(); }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
-    if (!SluitZonderVraag &&
+    if (!FSluitZonderVraag &&
         AskQuestion(QStringLiteral("Afsluiten"), QStringLiteral("Weet u zeker dat u het programma wilt verlaten?"),
-                    false) != mrYes) {
+                    false) != TModalResult::mrYes) {
         event->ignore();
         return;
     }

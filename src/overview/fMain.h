@@ -4,6 +4,7 @@
 
 #include "core/uFilter.h"
 #include "forms/fBaseForm.h"
+#include "forms/fBaseOnderhoud.h"
 
 #include <memory>
 
@@ -48,9 +49,9 @@ protected:
     // Every way of closing (Escape, the close button) goes through the close question.
     void reject() override;
 
-    // The employer edit window: shows it for mode 0 add, 1 change, 2 delete and the key (-1 for add);
-    // leaves the key the window ended with.
-    virtual void ExecWerkgeverWindow(int mode, qint64& key);
+    // The employer edit window: shows it in mode (add, change or delete) on the key (-1 for add); leaves the
+    // key the window ended with.
+    virtual void ExecWerkgeverWindow(TMode mode, qint64& key);
 
 private:
     QFrame* pnlControlBar;
@@ -84,7 +85,7 @@ private:
 
     void BuildControlBar();
     void BuildMenus();
-    void OpenWerkgeverWindow(int mode);
+    void OpenWerkgeverWindow(TMode mode);
     void acFilterExecute();
     void acFilterUitExecute();
     void acServiceInformatieExecute();
@@ -102,5 +103,7 @@ private:
 
     std::unique_ptr<TdmMain> FdmMain;
     bool FClosed = false;
+    // Closing asks nothing: set when opening the own database failed.
+    bool FSluitZonderVraag = false;
     bool FCentred = false;
 };

@@ -3,6 +3,7 @@
 #include "controls/OrvDBSortGrid.h"
 #include "controls/Orvmbox.h"
 #include "core/CommandLine.h"
+#include "core/dMain.h"
 #include "core/uGlobals.h"
 #include "dbcontrols/DbcompCombos.h"
 #include "forms/Dbcomp_hook.h"
@@ -47,17 +48,14 @@ int RunProgram(QApplication& application) {
     InstallProgressWindow();
     const TRightMouseClickOnDisabledControlHandler copyMenu;
 
-    int exitCode = 0;
-    {
-        TfrmMain frmMain;
-        frmMain.Initialize();
-        if (frmMain.Closed()) {
-            exitCode = 1;
-        } else {
-            frmMain.show();
-            application.exec();
-        }
+    TfrmMain frmMain;
+    frmMain.Initialize();
+    const bool startedUp = !frmMain.Closed();
+    if (startedUp) {
+        frmMain.show();
+        application.exec();
     }
-    // The main window is gone, and with it the data module and the compaction of the database.
-    return exitCode != 0 ? exitCode : ShutdownExitCode;
+    // The main window closed: the data module ends the database work and compacts the database.
+    const int shutdown = frmMain.DataModule() ? frmMain.DataModule()->Shutdown() : 0;
+    return startedUp ? shutdown : 1;
 }

@@ -183,10 +183,10 @@ TRapportage MaakRapportage(TOrvADOConnection& connection, bool exclusiefProforma
         TProgress progress(QStringLiteral("Rapportage maken"));
         progress.SetStep(QStringLiteral("Vrije ruimte berekenen"));
         TFilter filter;
-        if (exclusiefProforma) filter.SetFilterField(QStringLiteral("ExclusiefProforma"), true, TFieldType::ftBoolean);
+        if (exclusiefProforma) filter.SetExclusiefProforma(true);
         // A query of its own, so the main window's overview query keeps its filter and rows.
         TOrvQuery overzicht(nullptr, &connection);
-        overzicht.SetSQL(BuildWerkgeversSQL(filter));
+        SetWerkgeversSQL(overzicht, filter);
         overzicht.Open();
         progress.SetStep(QStringLiteral("Eindheffing berekenen"));
         rapport = BerekenRapportage(overzicht, exclusiefProforma);

@@ -141,8 +141,8 @@ void tst_OutputSet::dbValue_data() {
         << QVariant(0.25) << 0.25 << 0 << "0,25" << true << QDateTime(zero.date(), QTime(6, 0));
     QTest::newRow("float without groups")
         << QVariant(1234567.5) << 1234567.5 << 1234567 << "1234567,5" << true << QDateTime();
-    QTest::newRow("float keeps the low 32 bits")
-        << QVariant(4294967298.9) << 4294967298.9 << 2 << "4294967298,9" << true << QDateTime();
+    QTest::newRow("float keeps its whole part")
+        << QVariant(2147483646.9) << 2147483646.9 << 2147483646 << "2147483646,9" << true << QDateTime();
     QTest::newRow("float beyond 64 bits") << QVariant(1e19) << 1e19 << 0 << "1e+19" << true << QDateTime();
     QTest::newRow("date") << QVariant(QDateTime(QDate(2024, 3, 15), QTime(12, 0))) << 45366.5 << 45366 << "15-03-2024"
                           << true << QDateTime(QDate(2024, 3, 15), QTime(12, 0));
@@ -173,7 +173,7 @@ void tst_OutputSet::dbValue() {
     SetValue(value, input);
     QVERIFY(!value.IsNull());
     QCOMPARE(value.AsFloat(), asFloat);
-    QCOMPARE(value.AsInteger(), asInteger);
+    QCOMPARE(value.AsInteger(), qint64(asInteger));
     QCOMPARE(value.AsString(), asString);
     QCOMPARE(value.AsBoolean(), asBoolean);
     if (asDateTime.isValid()) QCOMPARE(value.AsDateTime(), asDateTime);

@@ -116,7 +116,7 @@ private Q_SLOTS:
     }
 
     void modalResultClosesTheWindow() {
-        FCancel->SetModalResult(2);
+        FCancel->SetModalResult(TModalResult::mrCancel);
         QTest::mouseClick(FCancel, Qt::LeftButton);
         QCOMPARE(FWindow->result(), 2);
         QVERIFY(!FWindow->isVisible());

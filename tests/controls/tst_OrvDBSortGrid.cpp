@@ -422,7 +422,7 @@ void TestOrvDBSortGrid::copyEmptyColumnWarns() {
     TFixture f({{QStringLiteral("A"), 0.0, Day(2024, 1, 1), 1}, {QStringLiteral("B"), QVariant(), Day(2024, 1, 1), 2}});
     QGuiApplication::clipboard()->setText(QStringLiteral("eerder"));
     TScriptedPresenter presenter;
-    presenter.Expect(mrOk);
+    presenter.Expect(TModalResult::mrOk);
     f.TitleMenuItem(1, "miWaardenInKolomKopieren")->trigger();
     QCOMPARE(presenter.Count(), 1);
     QCOMPARE(presenter.Last().Title, MessageTeksten.Warning);

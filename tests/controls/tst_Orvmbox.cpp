@@ -62,17 +62,20 @@ private Q_SLOTS:
         const QString prefixed = QStringLiteral("TdmMain.OpenWerkgevers: Syntax error in INSERT INTO statement.");
         const QString stripped = QStringLiteral("Syntax error in INSERT INTO statement.");
         const QStringList ok{"Ok"};
-        QTest::newRow("ShowWarning") << "ShowWarning" << 1 << "Melding" << prefixed << ok << false << int(mrOk);
-        QTest::newRow("ShowError") << "ShowError" << 1 << "Initialisatie" << stripped << ok << true << int(mrOk);
-        QTest::newRow("AskQuestion with cancel") << "AskQuestion3" << 3 << "Afsluiten" << prefixed
-                                                 << QStringList{"Ja", "Nee", "Annuleren"} << false << int(mrCancel);
-        QTest::newRow("AskQuestion without cancel")
-            << "AskQuestion4" << 2 << "Afsluiten" << prefixed << QStringList{"Ja", "Nee"} << false << int(mrNo);
-        QTest::newRow("ZemloInfo") << "ZemloInfo" << 1 << "Info" << prefixed << ok << false << int(mrOk);
+        QTest::newRow("ShowWarning") << "ShowWarning" << 1 << "Melding" << prefixed << ok << false
+                                     << int(TModalResult::mrOk);
+        QTest::newRow("ShowError") << "ShowError" << 1 << "Initialisatie" << stripped << ok << true
+                                   << int(TModalResult::mrOk);
+        QTest::newRow("AskQuestion with cancel")
+            << "AskQuestion3" << 3 << "Afsluiten" << prefixed << QStringList{"Ja", "Nee", "Annuleren"} << false
+            << int(TModalResult::mrCancel);
+        QTest::newRow("AskQuestion without cancel") << "AskQuestion4" << 2 << "Afsluiten" << prefixed
+                                                    << QStringList{"Ja", "Nee"} << false << int(TModalResult::mrNo);
+        QTest::newRow("ZemloInfo") << "ZemloInfo" << 1 << "Info" << prefixed << ok << false << int(TModalResult::mrOk);
         QTest::newRow("ZemloError") << "ZemloError" << 1 << "De volgende fout is opgetreden:" << stripped << ok << true
-                                    << int(mrOk);
+                                    << int(TModalResult::mrOk);
         QTest::newRow("ZemloQuestion") << "ZemloQuestion" << 1 << "" << prefixed << QStringList{"Ja", "Nee"} << false
-                                       << int(mrYes);
+                                       << int(TModalResult::mrYes);
     }
     void operations() {
         QFETCH(QString, operation);
@@ -93,21 +96,21 @@ private Q_SLOTS:
                     form->findChild<QTextEdit*>(QStringLiteral("memoMessage"))->palette().color(QPalette::Text)};
             QTest::mouseClick(Button(form, click), Qt::LeftButton);
         });
-        int answer = mrOk;
+        int answer = int(TModalResult::mrOk);
         if (operation == "ShowWarning")
             ShowWarning(text);
         else if (operation == "ShowError")
             ShowError(QStringLiteral("Initialisatie"), text);
         else if (operation == "AskQuestion3")
-            answer = AskQuestion(QStringLiteral("Afsluiten"), text, true);
+            answer = int(AskQuestion(QStringLiteral("Afsluiten"), text, true));
         else if (operation == "AskQuestion4")
-            answer = AskQuestion(QStringLiteral("Afsluiten"), text, false);
+            answer = int(AskQuestion(QStringLiteral("Afsluiten"), text, false));
         else if (operation == "ZemloInfo")
             ZemloInfo(text);
         else if (operation == "ZemloError")
             ZemloError(text);
         else
-            answer = ZemloQuestion(text, false);
+            answer = int(ZemloQuestion(text, false));
         const bool zemlo = operation.startsWith(QStringLiteral("Zemlo"));
         QCOMPARE(seen.Caption, zemlo ? QStringLiteral("Pavenda") : MessageTeksten.Application);
         QCOMPARE(seen.Title, title);
@@ -146,12 +149,12 @@ private Q_SLOTS:
             openAfterEscape = form->isVisible();
             if (openAfterEscape) form->close();
         });
-        const int result = ShowMessageForm(TOrvMessageType::mtQuestion, "Pavenda", "Vraag", "Doorgaan?", buttonSet,
-                                           Qt::black, 1, TOrvMessagesLanguage(language));
+        const int result = int(ShowMessageForm(TOrvMessageType::mtQuestion, "Pavenda", "Vraag", "Doorgaan?", buttonSet,
+                                               Qt::black, 1, TOrvMessagesLanguage(language)));
         QCOMPARE(seen, buttons);
         QCOMPARE(openAfterEscape, !escapeCancels);
         // Escape where allowed and the close box both answer 2.
-        QCOMPARE(result, int(mrCancel));
+        QCOMPARE(result, int(TModalResult::mrCancel));
     }
 
     void keysAnswerWithTheFocusedButton_data() {
@@ -161,13 +164,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("focused");
         QTest::addColumn<int>("result");
         const int none = int(Qt::NoModifier), keypad = int(Qt::KeypadModifier);
-        QTest::newRow("return on Nee") << 2 << int(Qt::Key_Return) << none << "Button2" << int(mrNo);
-        QTest::newRow("enter on Nee") << 2 << int(Qt::Key_Enter) << none << "Button2" << int(mrNo);
-        QTest::newRow("keypad enter on Nee") << 2 << int(Qt::Key_Enter) << keypad << "Button2" << int(mrNo);
-        QTest::newRow("space on Nee") << 2 << int(Qt::Key_Space) << none << "Button2" << int(mrNo);
-        QTest::newRow("keypad enter on Ja") << 1 << int(Qt::Key_Enter) << keypad << "Button1" << int(mrYes);
-        QTest::newRow("keypad enter on Annuleren") << 3 << int(Qt::Key_Enter) << keypad << "Button3" << int(mrCancel);
-        QTest::newRow("active button out of range: Ja") << 4 << int(Qt::Key_Enter) << keypad << "Button1" << int(mrYes);
+        QTest::newRow("return on Nee") << 2 << int(Qt::Key_Return) << none << "Button2" << int(TModalResult::mrNo);
+        QTest::newRow("enter on Nee") << 2 << int(Qt::Key_Enter) << none << "Button2" << int(TModalResult::mrNo);
+        QTest::newRow("keypad enter on Nee")
+            << 2 << int(Qt::Key_Enter) << keypad << "Button2" << int(TModalResult::mrNo);
+        QTest::newRow("space on Nee") << 2 << int(Qt::Key_Space) << none << "Button2" << int(TModalResult::mrNo);
+        QTest::newRow("keypad enter on Ja")
+            << 1 << int(Qt::Key_Enter) << keypad << "Button1" << int(TModalResult::mrYes);
+        QTest::newRow("keypad enter on Annuleren")
+            << 3 << int(Qt::Key_Enter) << keypad << "Button3" << int(TModalResult::mrCancel);
+        QTest::newRow("active button out of range: Ja")
+            << 4 << int(Qt::Key_Enter) << keypad << "Button1" << int(TModalResult::mrYes);
     }
     void keysAnswerWithTheFocusedButton() {
         QFETCH(int, activeButton);
@@ -183,8 +190,8 @@ private Q_SLOTS:
             answered = !form->isVisible();
             if (!answered) form->done(0);
         });
-        const int answer = ShowMessageForm(TOrvMessageType::mtQuestion, "Pavenda", "", "Opslaan?", 3, Qt::black,
-                                           activeButton, TOrvMessagesLanguage::mlNL);
+        const int answer = int(ShowMessageForm(TOrvMessageType::mtQuestion, "Pavenda", "", "Opslaan?", 3, Qt::black,
+                                               activeButton, TOrvMessagesLanguage::mlNL));
         QCOMPARE(seenFocus, focused);
         QVERIFY(answered);
         QCOMPARE(answer, result);

@@ -174,10 +174,7 @@ private Q_SLOTS:
     void dataModuleReportsFailure();
 };
 
-void TestCompactDatabase::cleanup() {
-    SetProgramDirectory(QString());
-    ShutdownExitCode = 0;
-}
+void TestCompactDatabase::cleanup() { SetProgramDirectory(QString()); }
 
 void TestCompactDatabase::compactsAndKeepsBackup() {
     TTestDatabase db;
@@ -454,8 +451,8 @@ void TestCompactDatabase::interruptedAtEveryStep() {
     {
         TdmMain data;
         QVERIFY(data.ConnectToZemloDatabase(*data.ADOConnectionZemlo, QLatin1String(kScrambledPassword), QString()));
+        QCOMPARE(data.Shutdown(), 0);
     }
-    QCOMPARE(ShutdownExitCode, 0);
     QCOMPARE(FilesIn(db.Directory()), (QStringList{"Zemlo2024.bak", "Zemlo2024.mdb"}));
     QCOMPARE(Contents(db.Path()), before);
 }
@@ -494,14 +491,15 @@ void TestCompactDatabase::dataModuleCompactsOwnDatabase() {
     TTestDatabase payroll("QueltX2024.mdb", true);
     const QStringList before = Contents(db.Path());
     {
-        // Both connections open: the destructor closes them before compacting.
+        // Both connections open: the shutdown closes them before compacting, and only the shutdown compacts.
         TdmMain data;
         QVERIFY(data.ConnectToZemloDatabase(*data.ADOConnectionZemlo, QLatin1String(kScrambledPassword), QString()));
         QVERIFY(data.ConnectToQueltDatabase(payroll.Path()));
+        QCOMPARE(data.Shutdown(), 0);
+        QVERIFY(!data.ADOConnectionQuelt->Connected());
     }
     QVERIFY(QFileInfo::exists(Sibling(db.Path(), ".bak")));
     QCOMPARE(Contents(db.Path()), before);
-    QCOMPARE(ShutdownExitCode, 0);
 }
 
 void TestCompactDatabase::dataModuleLeavesOtherDatabases() {
@@ -511,10 +509,17 @@ void TestCompactDatabase::dataModuleLeavesOtherDatabases() {
     {
         TdmMain data;
         ConnectDatabase(*data.ADOConnectionZemlo, other.Path(), QString(), "Share Deny None");
+        QCOMPARE(data.Shutdown(), 0);
     }
     {
         TdmMain data;
         QVERIFY(data.ConnectToZemloDatabase(*data.ADOConnectionZemlo, QLatin1String(kScrambledPassword), other.Path()));
+        QCOMPARE(data.Shutdown(), 0);
+    }
+    {
+        // The own database, but no shutdown: only the shutdown compacts.
+        TdmMain data;
+        QVERIFY(data.ConnectToZemloDatabase(*data.ADOConnectionZemlo, QLatin1String(kScrambledPassword), QString()));
     }
     QVERIFY(!QFileInfo::exists(Sibling(own.Path(), ".bak")));
     QVERIFY(!QFileInfo::exists(Sibling(other.Path(), ".bak")));
@@ -526,15 +531,15 @@ void TestCompactDatabase::dataModuleReportsFailure() {
     TRecordingFiles files;
     files.FreeBytes = 0;
     TScriptedPresenter presenter;
-    presenter.Expect(mrOk);
+    presenter.Expect(TModalResult::mrOk);
     {
         TdmMain data;
         QVERIFY(data.ConnectToZemloDatabase(*data.ADOConnectionZemlo, QLatin1String(kScrambledPassword), QString()));
+        QCOMPARE(data.Shutdown(), 1);
     }
     QCOMPARE(presenter.Count(), 1);
     QVERIFY(presenter.Last().PlainErrorBox);
     QVERIFY(presenter.Last().Text.contains("does not have enough free space"));
-    QCOMPARE(ShutdownExitCode, 1);
     QVERIFY(QFileInfo::exists(db.Path()));
 }
 

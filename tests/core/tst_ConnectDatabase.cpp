@@ -29,11 +29,7 @@ std::pair<int, QString> OverviewInOtherProcess(const QString& path) {
 class tst_ConnectDatabase : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { SluitZonderVraag = false; }
-    void cleanup() {
-        SetProgramDirectory(QString());
-        ShutdownExitCode = 0;
-    }
+    void cleanup() { SetProgramDirectory(QString()); }
     void failures_data();
     void failures();
     void badDatabaseFiles_data();
@@ -41,8 +37,8 @@ private Q_SLOTS:
     void accessForTheCurrentUser_data();
     void accessForTheCurrentUser();
     void zemloDatabaseDefaultsToProgramDirectory();
-    void zemloFailureClosesWithoutQuestion();
-    void queltFailureKeepsCloseQuestion();
+    void zemloFailureLeavesConnectionUnusable();
+    void queltFailureLeavesConnectionReusable();
     void exclusiveOpenKeepsOtherProcessesOut();
     void sharedOpenLetsOthersRead();
 };
@@ -111,10 +107,9 @@ void tst_ConnectDatabase::badDatabaseFiles() {
                                                  QString());
                  }),
                  QStringLiteral("ConnectToZemloDatabase: ") + expected.arg(path));
-        QVERIFY(SluitZonderVraag);
         QVERIFY(!data.ADOConnectionZemlo->Connected());
+        QCOMPARE(data.Shutdown(), 0);
     }
-    QCOMPARE(ShutdownExitCode, 0);
     QCOMPARE(ReadBytes(path), content);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Zemlo2024.mdb")});
 }
@@ -181,10 +176,9 @@ void tst_ConnectDatabase::zemloDatabaseDefaultsToProgramDirectory() {
     TdmMain data;
     QVERIFY(data.ConnectToZemloDatabase(*data.ADOConnectionZemlo, QLatin1String(kScrambledPassword), QString()));
     QCOMPARE(data.ADOConnectionZemlo->DatabaseLocation(), database.Path());
-    QVERIFY(!SluitZonderVraag);
 }
 
-void tst_ConnectDatabase::zemloFailureClosesWithoutQuestion() {
+void tst_ConnectDatabase::zemloFailureLeavesConnectionUnusable() {
     QTemporaryDir empty;
     SetProgramDirectory(empty.path());
     TdmMain data;
@@ -195,16 +189,14 @@ void tst_ConnectDatabase::zemloFailureClosesWithoutQuestion() {
                  data.ConnectToZemloDatabase(*data.ADOConnectionZemlo, QLatin1String(kScrambledPassword), QString());
              }),
              expected);
-    QVERIFY(SluitZonderVraag);
     QCOMPARE(data.ADOConnectionZemlo->ConnectionString(), QLatin1String(kNoImplicitConnection));
 }
 
-void tst_ConnectDatabase::queltFailureKeepsCloseQuestion() {
+void tst_ConnectDatabase::queltFailureLeavesConnectionReusable() {
     TdmMain data;
     QCOMPARE(CaughtError([&] { data.ConnectToQueltDatabase(QString()); }),
              QStringLiteral("ConnectToQueltDatabase: ConnectDatabase: No database location was specified "
                             "(sDatabaseLocation cannot be empty)."));
-    QVERIFY(!SluitZonderVraag);
 
     TTestDatabase payroll(QStringLiteral("QueltX2024.mdb"), true);
     QVERIFY(data.ConnectToQueltDatabase(payroll.Path()));

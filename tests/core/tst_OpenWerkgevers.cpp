@@ -129,6 +129,8 @@ private Q_SLOTS:
     void workedExample_data();
     void workedExample();
     void rowFiltersKeepTotals();
+    void filterKeysAreBound_data();
+    void filterKeysAreBound();
     void amountColumnsAreFloatingPoint();
     void edgeCases_data();
     void edgeCases();
@@ -201,6 +203,41 @@ void tst_OpenWerkgevers::rowFiltersKeepTotals() {
     TFilter emptyConcern;
     emptyConcern.SetFilterField(QStringLiteral("ConcernId"), QString(), TFieldType::ftString);
     QCOMPARE(fixture.Open(emptyConcern).size(), 4);
+}
+
+// The filter's keys reach the statement as bound parameters: a key beyond 32 bits, a list of concerns with
+// blanks and one that does not exist, and both together.
+void tst_OpenWerkgevers::filterKeysAreBound_data() {
+    QTest::addColumn<bool>("onEmployer");   // the filter holds employer E, whose key needs 64 bits
+    QTest::addColumn<QString>("concerns");  // the concern text, "X" standing for concern X's key
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("employer beyond 32 bits") << true << QString() << QStringList{"E"};
+    QTest::newRow("list of concerns") << false << " 999 , X" << QStringList{"B", "C", "D", "E"};
+    QTest::newRow("both") << true << "X,999" << QStringList{"E"};
+}
+
+void tst_OpenWerkgevers::filterKeysAreBound() {
+    QFETCH(bool, onEmployer);
+    QFETCH(QString, concerns);
+    QFETCH(QStringList, rows);
+    TOverviewFixture fixture(WorkedExample());
+    const QString concernX =
+        fixture.Open(TFilter()).value(QStringLiteral("B")).value(QStringLiteral("ConcernId")).toString();
+    constexpr qint64 kBigKey = 5000000001;
+    Exec(*fixture.Data().ADOConnectionZemlo,
+         QStringLiteral("INSERT INTO Werkgevers (WerkgeverId, Loonheffingennummer, Naam, AangifteTijdvak, ConcernId) "
+                        "VALUES (%1, '9', 'E', 1, %2)")
+             .arg(kBigKey)
+             .arg(concernX));
+    const auto all = fixture.Open(TFilter());
+    TFilter filter;
+    if (onEmployer) filter.SetWerkgeverId(kBigKey);
+    if (!concerns.isEmpty()) filter.SetConcernId(QString(concerns).replace(u'X', concernX));
+    const auto filtered = fixture.Open(filter);
+    QStringList names = filtered.keys();
+    names.sort();
+    QCOMPARE(names, rows);
+    for (const QString& name : rows) QCOMPARE(filtered.value(name), all.value(name));
 }
 
 void tst_OpenWerkgevers::amountColumnsAreFloatingPoint() {

@@ -276,7 +276,7 @@ void tst_QueltExport::sameAsTheSelectsOneByOne() {
             expected.append(row(n, werkgevers, r));
     // Per concern member as the overview counts: its wage sum, the concern's largest and the concern's total.
     TOrvQuery overzicht(nullptr, &f.Zemlo());
-    overzicht.SetSQL(BuildWerkgeversSQL(TFilter()));
+    SetWerkgeversSQL(overzicht, TFilter());
     overzicht.Open();
     const auto kolom = [&](const char* naam) { return overzicht.FieldIndexOrRaise(QLatin1String(naam)); };
     QHash<QString, QStringList> leden;

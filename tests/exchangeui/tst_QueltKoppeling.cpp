@@ -87,7 +87,7 @@ void tst_QueltKoppeling::okStoresWhatIsTyped() {
     QFETCH(QString, error);
     SetDBParamValue(FConnection.get(), QStringLiteral("QueltKoppeling"), QStringLiteral("/oud/"));
     TScriptedPresenter messages;
-    if (!error.isEmpty()) messages.Expect(mrOk);
+    if (!error.isEmpty()) messages.Expect(TModalResult::mrOk);
     TfrmQueltKoppeling window;
     window.SetADOConnection(FConnection.get());
     window.Initialize();

@@ -6,7 +6,6 @@
 #include "controls/OrvDBSortGrid.h"
 #include "core/DeliveredDatabase.h"
 #include "core/dMain.h"
-#include "core/uGlobals.h"
 #include "core/uUtils.h"
 #include "exchangeui/fZemloImport.h"
 #include "overview/fMain.h"
@@ -55,7 +54,6 @@ void tst_ZemloImportWindow::InitTest() {
     Exec(oud, QStringLiteral("INSERT INTO Concerns (ConcernId, Naam) VALUES (1, 'Holding X')"));
     Exec(oud, QStringLiteral("INSERT INTO Werkgevers (Loonheffingennummer, Naam, AangifteTijdvak, ConcernId) VALUES "
                              "('111111110', 'Alfa', 1, 1)"));
-    SluitZonderVraag = true;  // windows are destroyed without the close question
 }
 
 void tst_ZemloImportWindow::WriteZemlo(const QString& marker) {
@@ -73,9 +71,9 @@ void tst_ZemloImportWindow::startUpQuestion_data() {
     QTest::newRow("no marker") << QString() << 0 << QString();
     QTest::newRow("N is left in place") << "N" << 0 << "N";
     QTest::newRow("y is not Y") << "y" << 0 << "y";
-    QTest::newRow("Y and Nee") << "Y" << int(mrNo) << QString();
-    QTest::newRow("Y and closed") << "Y" << int(mrCancel) << QString();
-    QTest::newRow("Y and Ja opens the window") << "Y" << int(mrYes) << QString();
+    QTest::newRow("Y and Nee") << "Y" << int(TModalResult::mrNo) << QString();
+    QTest::newRow("Y and closed") << "Y" << int(TModalResult::mrCancel) << QString();
+    QTest::newRow("Y and Ja opens the window") << "Y" << int(TModalResult::mrYes) << QString();
 }
 
 void tst_ZemloImportWindow::startUpQuestion() {
@@ -84,7 +82,7 @@ void tst_ZemloImportWindow::startUpQuestion() {
     QFETCH(QString, daarna);
     WriteZemlo(marker);
     TScriptedPresenter presenter;
-    if (antwoord) presenter.Expect(antwoord);
+    if (antwoord) presenter.Expect(TModalResult(antwoord));
     QStringList getoond;
     const TWhenModal<TfrmZemloImport> drive([&](TfrmZemloImport* w) {
         getoond << w->windowTitle() << Child<QLabel>(w, "lblSelectZemloDir")->text()
@@ -98,7 +96,7 @@ void tst_ZemloImportWindow::startUpQuestion() {
     if (antwoord) QCOMPARE(presenter.Last().Text, kStartVraag);
     const QStringList venster{QStringLiteral("Conversie Zemlo gegevens"),
                               QStringLiteral("Selecteer Zemlo2023 programmadirectory"), QString()};
-    QCOMPARE(getoond, antwoord == mrYes ? venster : QStringList());
+    QCOMPARE(getoond, antwoord == int(TModalResult::mrYes) ? venster : QStringList());
     QCOMPARE(GetDBParamValue(window.DataModule()->ADOConnectionZemlo, QStringLiteral("Zemlo_Conversie")), daarna);
 }
 
@@ -110,17 +108,17 @@ void tst_ZemloImportWindow::runFromTheMenu_data() {
     const QStringList drie{QStringLiteral("Eén nieuw concern is geïmporteerd."),
                            QStringLiteral("Eén nieuwe werkgever is geïmporteerd."),
                            QStringLiteral("Kostencategorieën zijn niet gewijzigd.")};
-    QTest::newRow("Ja runs it") << "<vorig>" << int(mrYes) << drie << 1;
-    QTest::newRow("closed runs it too") << "<vorig>" << int(mrCancel) << drie << 1;
-    QTest::newRow("Nee stops") << "<vorig>" << int(mrNo) << QStringList{} << 0;
+    QTest::newRow("Ja runs it") << "<vorig>" << int(TModalResult::mrYes) << drie << 1;
+    QTest::newRow("closed runs it too") << "<vorig>" << int(TModalResult::mrCancel) << drie << 1;
+    QTest::newRow("Nee stops") << "<vorig>" << int(TModalResult::mrNo) << QStringList{} << 0;
     QTest::newRow("a folder without last year's database")
-        << "<leeg>" << int(mrYes)
+        << "<leeg>" << int(TModalResult::mrYes)
         << QStringList{QStringLiteral(
                "U dient de programmadirectory voor Zemlo2023 aan te passen. De huidige directory "
                "is niet geldig.")}
         << 0;
     QTest::newRow("an Access file without the tables")
-        << "<access>" << int(mrYes)
+        << "<access>" << int(TModalResult::mrYes)
         << QStringList{QStringLiteral(
                "TfrmZemloImport.btnOkClick: TfrmZemloImport.SetZemloOldConnection: De Zemlo2023 "
                "database \"<access>Zemlo2023.mdb\" kan niet worden gebruikt: de tabel Concerns, de "
@@ -144,8 +142,8 @@ void tst_ZemloImportWindow::runFromTheMenu() {
     TScriptedPresenter presenter;
     TfrmMain window;
     window.Initialize();
-    presenter.Expect(antwoord);
-    for (int i = 0; i < berichten.size(); ++i) presenter.Expect(mrOk);
+    presenter.Expect(TModalResult(antwoord));
+    for (int i = 0; i < berichten.size(); ++i) presenter.Expect(TModalResult::mrOk);
     bool openNaOk = false;
     const TWhenModal<TfrmZemloImport> drive([&](TfrmZemloImport* w) {
         // The clerk types the folder at once, and Enter there is Ok.

@@ -52,7 +52,7 @@ protected:
         OpenEditWindow(mode, QStringLiteral("RegelId"), QStringLiteral("Fout bij openen het Regel-mutatiescherm"),
                        [&](int key) {
                            Opened << QStringLiteral("%1:%2").arg(int(mode)).arg(key);
-                           auto window = std::make_unique<TBaseOnderhoud>(this);
+                           auto window = std::make_unique<TBaseOnderhoud>(this, nullptr);
                            window->TBaseForm::Initialize();
                            return window;
                        });
@@ -66,7 +66,7 @@ private:
 class TfrmOuder : public TBaseOnderhoud {
     Q_OBJECT
 public:
-    explicit TfrmOuder(TMode mode) {
+    explicit TfrmOuder(TMode mode) : TBaseOnderhoud(nullptr, nullptr) {
         setObjectName(QStringLiteral("frmOuder"));
         auto* host = new QWidget(pnlBody);
         host->setObjectName(QStringLiteral("tsRegels"));
@@ -186,7 +186,7 @@ void tst_BaseChildSelect::triggersOpenTheEditWindow() {
     grid->SetRow(2);
     TWhenModal<TBaseOnderhoud> ok([&](TBaseOnderhoud* window) {
         AddRows(1);
-        window->done(mrOK);
+        window->done(int(TModalResult::mrOk));
     });
     if (trigger == QLatin1String("f5")) AddRows(1);
     QWidget* cells = grid->Grid();
@@ -205,7 +205,7 @@ void tst_BaseChildSelect::triggersOpenTheEditWindow() {
 void tst_BaseChildSelect::newParentIsStoredFirst() {
     TScriptedPresenter messages;
     TfrmOuder parent{mdInsert};
-    messages.Expect(mrNo);
+    messages.Expect(TModalResult::mrNo);
     QTest::keyClick(Child<TOrvDBSortGrid>(&parent, "dbgridChildSelect")->Grid(), Qt::Key_Insert);
     QCOMPARE(messages.Count(), 1);
     QCOMPARE(messages.Last().Title, QStringLiteral("Toevoegen"));

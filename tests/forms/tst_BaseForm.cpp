@@ -212,7 +212,7 @@ void tst_BaseForm::escapeClosesTheWindow() {
         focus->setFocus();
         QTest::keyClick(focus, Qt::Key_Escape);
     });
-    QCOMPARE(window.exec(), int(mrCancelled));
+    QCOMPARE(window.exec(), int(TModalResult::mrCancel));
     QVERIFY(child->isVisibleTo(&window));
 }
 
@@ -220,7 +220,7 @@ void tst_BaseForm::closeBoxCancels() {
     TfrmHost window;
     window.Initialize();
     QTimer::singleShot(0, &window, [&window] { window.close(); });
-    QCOMPARE(window.exec(), int(mrCancelled));
+    QCOMPARE(window.exec(), int(TModalResult::mrCancel));
 }
 
 void tst_BaseForm::altShowsAcceleratorsUntilAKeyIsReleased_data() {

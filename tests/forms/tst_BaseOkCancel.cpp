@@ -132,7 +132,7 @@ void tst_BaseOkCancel::actionErrorsAreShownAndTheWindowStaysOpen() {
     QTimer::singleShot(0, clicked, [&] {
         QTest::mouseClick(clicked, Qt::LeftButton);
         openAfterClick = window.isVisible();
-        window.done(mrCancelled);
+        window.done(int(TModalResult::mrCancel));
     });
     window.exec();
     QVERIFY(openAfterClick);
@@ -190,7 +190,7 @@ void tst_BaseOkCancel::helpOverTheModalWindowTakesInput() {
             QTest::keyClick(viewer->windowHandle(), Qt::Key_Escape);
             viewerTookEscape = !viewer->isVisible();
         }
-        window.done(mrCancelled);
+        window.done(int(TModalResult::mrCancel));
     });
     window.exec();
 

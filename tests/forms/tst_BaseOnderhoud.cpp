@@ -31,13 +31,13 @@ class TfrmMutProef : public TBaseOnderhoud {
     Q_OBJECT
 public:
     explicit TfrmMutProef(TOrvADOConnection* connection)
-        : qryProef(new TOrvQuery(this, connection)), qryConcerns(new TOrvQuery(this, connection)) {
+        : TBaseOnderhoud(nullptr, connection), qryProef(new TOrvQuery(this, connection)),
+          qryConcerns(new TOrvQuery(this, connection)) {
         setObjectName(QStringLiteral("frmMutProef"));
         qryProef->setObjectName(QStringLiteral("qryProef"));
         qryConcerns->setObjectName(QStringLiteral("qryConcerns"));
         auto* dsConcerns = new TDataSource(this, qryConcerns);
         dsConcerns->setObjectName(QStringLiteral("dsConcerns"));
-        osOnderhoud->SetConnection(connection);
         osOnderhoud->SetDataReference(QStringLiteral("Proefrecords"));
         new QVBoxLayout(pnlBody);
         AddBoundControl<TOrvDBEdit>("edNaam", "Naam", "Naam:");
@@ -259,14 +259,14 @@ void tst_BaseOnderhoud::wholeChainFromTheKeyboard() {
 
     // Delete: "Nee" keeps the window and the record, "Ja" deletes.
     Open(mdDelete, 2);
-    messages.Expect(mrNo);
+    messages.Expect(TModalResult::mrNo);
     PressButton("btnOk", Qt::Key_O);
     QCOMPARE(messages.Last().Title, QStringLiteral("Verwijderen"));
     QCOMPARE(messages.Last().Text, QStringLiteral("Weet u zeker dat u de gegevens wilt verwijderen?"));
     QCOMPARE(messages.Last().ButtonSet, 4);
     QVERIFY(FWindow->isVisible());
     QCOMPARE(Rows().size(), 2);
-    messages.Expect(mrYes);
+    messages.Expect(TModalResult::mrYes);
     PressButton("btnOk", Qt::Key_O);
     QVERIFY(!FWindow->isVisible());
     QCOMPARE(Rows().size(), 1);
@@ -343,11 +343,15 @@ void tst_BaseOnderhoud::closingAsksBeforeNewInputIsLost_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("answer");  // 0: no question expected
     QTest::addColumn<bool>("closed");
-    QTest::newRow("new input, Escape in a field, Nee") << int(mdInsert) << true << "field" << int(mrNo) << false;
-    QTest::newRow("new input, Escape in a field, Ja") << int(mdInsert) << true << "field" << int(mrYes) << true;
-    QTest::newRow("new input, Escape on a button, Nee") << int(mdInsert) << true << "button" << int(mrNo) << false;
-    QTest::newRow("new input, close box, Nee") << int(mdInsert) << true << "closebox" << int(mrNo) << false;
-    QTest::newRow("new input, Annuleren, Ja") << int(mdInsert) << true << "cancel" << int(mrYes) << true;
+    QTest::newRow("new input, Escape in a field, Nee")
+        << int(mdInsert) << true << "field" << int(TModalResult::mrNo) << false;
+    QTest::newRow("new input, Escape in a field, Ja")
+        << int(mdInsert) << true << "field" << int(TModalResult::mrYes) << true;
+    QTest::newRow("new input, Escape on a button, Nee")
+        << int(mdInsert) << true << "button" << int(TModalResult::mrNo) << false;
+    QTest::newRow("new input, close box, Nee")
+        << int(mdInsert) << true << "closebox" << int(TModalResult::mrNo) << false;
+    QTest::newRow("new input, Annuleren, Ja") << int(mdInsert) << true << "cancel" << int(TModalResult::mrYes) << true;
     QTest::newRow("nothing typed, Escape") << int(mdInsert) << false << "field" << 0 << true;
     QTest::newRow("changed record, Escape") << int(mdEdit) << true << "field" << 0 << true;
 }
@@ -359,7 +363,7 @@ void tst_BaseOnderhoud::closingAsksBeforeNewInputIsLost() {
     QFETCH(int, answer);
     QFETCH(bool, closed);
     TScriptedPresenter messages;
-    if (answer != 0) messages.Expect(answer);
+    if (answer != 0) messages.Expect(TModalResult(answer));
     Open(TMode(mode));
     if (typed) Type("edNaam", QStringLiteral("x"));
     if (how == QLatin1String("field"))
@@ -431,8 +435,8 @@ void tst_BaseOnderhoud::insertAlsNodigStoresFirst_data() {
     QTest::addColumn<int>("answer");  // 0: no question expected
     QTest::addColumn<bool>("result");
     QTest::addColumn<int>("rows");
-    QTest::newRow("new record, Ja: stored, now changing it") << int(mdInsert) << int(mrYes) << true << 2;
-    QTest::newRow("new record, Nee: nothing stored") << int(mdInsert) << int(mrNo) << false << 1;
+    QTest::newRow("new record, Ja: stored, now changing it") << int(mdInsert) << int(TModalResult::mrYes) << true << 2;
+    QTest::newRow("new record, Nee: nothing stored") << int(mdInsert) << int(TModalResult::mrNo) << false << 1;
     QTest::newRow("changed record: stored without a question") << int(mdEdit) << 0 << true << 1;
 }
 
@@ -442,7 +446,7 @@ void tst_BaseOnderhoud::insertAlsNodigStoresFirst() {
     QFETCH(bool, result);
     QFETCH(int, rows);
     TScriptedPresenter messages;
-    if (answer != 0) messages.Expect(answer);
+    if (answer != 0) messages.Expect(TModalResult(answer));
     TfrmMutProef& window = Open(TMode(mode));
     if (mode == mdInsert) {
         Type("edBedrag", QStringLiteral("5"));

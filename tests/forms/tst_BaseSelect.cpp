@@ -30,9 +30,8 @@ class TfrmMutProef : public TBaseOnderhoud {
     Q_OBJECT
 public:
     TfrmMutProef(QWidget* owner, TOrvADOConnection* connection)
-        : TBaseOnderhoud(owner), qryProef(new TOrvQuery(this, connection)) {
+        : TBaseOnderhoud(owner, connection), qryProef(new TOrvQuery(this, connection)) {
         setObjectName(QStringLiteral("frmMutProef"));
-        osOnderhoud->SetConnection(connection);
         osOnderhoud->SetDataReference(QStringLiteral("Concerns"));
         new QVBoxLayout(pnlBody);
         auto* naam = new TOrvDBEdit(pnlBody);
@@ -261,7 +260,7 @@ void tst_BaseSelect::addChangeDeleteAndRefreshFromTheKeyboard() {
     QCOMPARE(Counter(), QStringLiteral(" Proeven (3/3)"));
 
     // Delete, answered "Ja".
-    messages.Expect(mrYes);
+    messages.Expect(TModalResult::mrYes);
     {
         TWhenModal<TfrmMutProef> edit([](TfrmMutProef* window) { PressButton(window, "btnOk", Qt::Key_O); });
         Key(Qt::Key_Delete);

@@ -32,7 +32,6 @@ class tst_AuditfileImportWindow : public TWidgetTest {
 
     void InitTest() override {
         CreateDemoDatabase(ProgramFile(QStringLiteral("Zemlo2024.mdb")), {});
-        SluitZonderVraag = true;
         {
             // Before the main window opens the database, so its list holds the employer.
             TOrvADOConnection c;
@@ -98,13 +97,13 @@ void tst_AuditfileImportWindow::importeer() {
     QFETCH(bool, vanuitWerkgever);
     QFETCH(bool, ok);
     TScriptedPresenter messages;
-    if (ok) messages.Expect(mrOk);
+    if (ok) messages.Expect(TModalResult::mrOk);
     QStringList preview;
     const QStringList verwacht{QStringLiteral("Februari|250,00"), QStringLiteral("geen kostencategorie|-253,00"),
                                QStringLiteral("meer dan één kostencategorie|3,00"),
                                QStringLiteral("Werkgever: Auditfile BV (123456782L01), aangiftetijdvak maand")};
     if (vanuitWerkgever) {
-        TfrmMutWerkgever werkgever(FMain.get());
+        TfrmMutWerkgever werkgever(FMain.get(), FMain->DataModule()->ADOConnectionZemlo);
         werkgever.Initialize(mdEdit, int(FWerkgever));
         werkgever.show();
         QWidget* kosten = Child<QWidget>(&werkgever, "frmChildSelKosten");

@@ -7,7 +7,6 @@
 #include "controls/OrvDBSortGrid.h"
 #include "core/DemoData.h"
 #include "core/dMain.h"
-#include "core/uGlobals.h"
 #include "dbcontrols/DbcompEdits.h"
 #include "maintenance/fMutConcern.h"
 #include "maintenance/fSelConcerns.h"
@@ -31,6 +30,8 @@
 class tst_Concerns : public TWidgetTest {
     Q_OBJECT
     std::unique_ptr<TdmMain> FData;
+    // The edit windows' database: the data module's, or the main window's in a round from there.
+    static inline TOrvADOConnection* FConnection = nullptr;
 
     void InitTest() override {
         TDemoOptions options;
@@ -38,17 +39,17 @@ class tst_Concerns : public TWidgetTest {
         CreateDemoDatabase(ProgramFile(QStringLiteral("Zemlo2024.mdb")), options);
     }
     void CleanupTest() override {
-        if (dmMain == FData.get()) dmMain = nullptr;
+        FConnection = nullptr;
         FData.reset();
     }
     // The data module the edit windows use when no main window runs.
     void OpenData() {
         FData = std::make_unique<TdmMain>();
-        dmMain = FData.get();
         FData->ADOConnectionZemlo->Open(ProgramFile(QStringLiteral("Zemlo2024.mdb")), QString(),
                                         QStringLiteral("Share Deny None"));
+        FConnection = FData->ADOConnectionZemlo;
     }
-    TOrvADOConnection* Connection() const { return dmMain->ADOConnectionZemlo; }
+    TOrvADOConnection* Connection() const { return FConnection; }
     QVariant Scalar(const QString& sql) const {
         TOrvQuery query(nullptr, Connection());
         query.SetSQL(sql);
@@ -100,9 +101,9 @@ private Q_SLOTS:
 
 void tst_Concerns::roundFromTheMainWindow() {
     TScriptedPresenter messages;
-    SluitZonderVraag = true;
     TfrmMain main;
     main.Initialize();
+    FConnection = main.DataModule()->ADOConnectionZemlo;
     main.show();
     Activate(&main);
     const qint64 used = Scalar(QStringLiteral("SELECT MIN(ConcernId) FROM Werkgevers")).toLongLong();
@@ -227,7 +228,7 @@ void tst_Concerns::nameIsStoredExactlyOrRefused() {
     const QStringList before = Names();
     TScriptedPresenter messages;
     if (!message.isEmpty()) messages.Expect();
-    TfrmMutConcern window;
+    TfrmMutConcern window(nullptr, Connection());
     const bool change = mode == QLatin1String("change");
     window.Initialize(change ? mdEdit : mdInsert,
                       change ? Scalar(QStringLiteral("SELECT MIN(ConcernId) FROM Concerns")).toInt() : -1);
@@ -278,8 +279,8 @@ void tst_Concerns::concernInUseIsNotDeleted() {
         Exec(*Connection(), QStringLiteral("UPDATE Werkgevers SET ConcernId = NULL WHERE ConcernId = %1").arg(id));
     const int before = Names().size();
     TScriptedPresenter messages;
-    messages.Expect(deleted ? mrYes : mrOk);
-    TfrmMutConcern window;
+    messages.Expect(deleted ? TModalResult::mrYes : TModalResult::mrOk);
+    TfrmMutConcern window(nullptr, Connection());
     window.Initialize(mdDelete, int(id));
     window.show();
     PressButton(&window, "btnOk", Qt::Key_O);

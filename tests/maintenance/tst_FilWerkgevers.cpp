@@ -9,7 +9,6 @@
 #include "core/DemoData.h"
 #include "core/dMain.h"
 #include "core/uFilter.h"
-#include "core/uGlobals.h"
 #include "dbcontrols/DbcompCombos.h"
 #include "dbcontrols/DbcompEdits.h"
 #include "maintenance/fFilWerkgevers.h"
@@ -49,10 +48,14 @@ class tst_FilWerkgevers : public TWidgetTest {
         Exec(c, QStringLiteral("INSERT INTO Concerns (Naam) VALUES ('%1')").arg(kLeegConcern));
     }
 
-    // The rows a statement gives, as WerkgeverId -> free space, on the main window's own connection.
-    static QMap<qint64, double> Rows(TfrmMain& window, const QString& sql) {
+    // The rows a statement (or the overview for a filter) gives, as WerkgeverId -> free space, on the main
+    // window's own connection.
+    static QMap<qint64, double> Rows(TfrmMain& window, const QString& sql, const TFilter* overzicht = nullptr) {
         TOrvQuery q(nullptr, window.DataModule()->ADOConnectionZemlo);
-        q.SetSQL(sql);
+        if (overzicht)
+            SetWerkgeversSQL(q, *overzicht);
+        else
+            q.SetSQL(sql);
         q.Open();
         const int vrij = q.FieldIndexOrRaise(QStringLiteral("TotVrijeRuimte"));
         QMap<qint64, double> rows;
@@ -175,8 +178,8 @@ void tst_FilWerkgevers::filterSelectsTheRows() {
                                       .arg(concernId)
                                 : QStringLiteral("SELECT WerkgeverId, 0 AS TotVrijeRuimte FROM Werkgevers"));
     TFilter zonderProforma;
-    zonderProforma.SetFilterField(QStringLiteral("ExclusiefProforma"), true, TFieldType::ftBoolean);
-    const QMap<qint64, double> bedragen = exclusief ? Rows(window, BuildWerkgeversSQL(zonderProforma)) : alle;
+    zonderProforma.SetExclusiefProforma(true);
+    const QMap<qint64, double> bedragen = exclusief ? Rows(window, QString(), &zonderProforma) : alle;
     const QMap<qint64, double> shown = Shown(window);
     QCOMPARE(shown.keys(), werkgevers.keys());
     bool verschil = false;
@@ -192,7 +195,6 @@ void tst_FilWerkgevers::filterSelectsTheRows() {
     QCOMPARE(label->text(), QString());
     QCOMPARE(window.FFilter.Count(), 0);
     QCOMPARE(messages.Count(), 0);
-    SluitZonderVraag = true;
 }
 
 void tst_FilWerkgevers::cancelKeepsTheFilter() {
@@ -229,11 +231,11 @@ void tst_FilWerkgevers::cancelKeepsTheFilter() {
     QVERIFY(Shown(window).size() > gefilterd.size());
     QCOMPARE(label->text(), kActief);
     QCOMPARE(messages.Count(), 0);
-    SluitZonderVraag = true;
 }
 
 void tst_FilWerkgevers::windowWithoutFilter() {
-    QCOMPARE(CaughtError([] { TfrmFilWerkgevers window(nullptr, nullptr); }), QStringLiteral("Filter cannot be nil"));
+    QCOMPARE(CaughtError([] { TfrmFilWerkgevers window(nullptr, nullptr, nullptr); }),
+             QStringLiteral("Filter cannot be nil"));
 }
 
 QTEST_MAIN(tst_FilWerkgevers)

@@ -8,7 +8,6 @@
 #include "controls/OrvNumed.h"
 #include "core/DemoData.h"
 #include "core/dMain.h"
-#include "core/uGlobals.h"
 #include "dbcontrols/DbcompCombos.h"
 #include "dbcontrols/DbcompEdits.h"
 #include "dbcontrols/DbcompPickList.h"
@@ -33,7 +32,6 @@ class tst_Kosten : public TWidgetTest {
 
     void InitTest() override {
         CreateDemoDatabase(ProgramFile(QStringLiteral("Zemlo2024.mdb")), {});
-        SluitZonderVraag = true;
         FMain = std::make_unique<TfrmMain>();
         FMain->Initialize();
         TOrvADOConnection& c = *Connection();
@@ -75,7 +73,7 @@ class tst_Kosten : public TWidgetTest {
     }
     // A new cost entry window with the category chosen as its description is typed.
     std::unique_ptr<TfrmMutKosten> NewEntry(int tijdvak, const QString& categorie) {
-        auto window = std::make_unique<TfrmMutKosten>(FMain.get());
+        auto window = std::make_unique<TfrmMutKosten>(FMain.get(), Connection());
         window->Initialize(mdInsert, -1, FWerkgever, tijdvak);
         window->show();
         QApplication::setActiveWindow(window.get());
@@ -96,7 +94,7 @@ private Q_SLOTS:
 
 void tst_Kosten::keyboardRun() {
     TScriptedPresenter messages;
-    TfrmMutWerkgever werkgever(FMain.get());
+    TfrmMutWerkgever werkgever(FMain.get(), FMain->DataModule()->ADOConnectionZemlo);
     werkgever.Initialize(mdEdit, int(FWerkgever));
     werkgever.show();
     QVERIFY(Activated(&werkgever));
@@ -216,7 +214,7 @@ void tst_Kosten::store() {
     Child<TOrvDBComboboxEx>(window.get(), "cmbPeriode")->SetValue(periode);
     Child<TOrvDBLookupCombo>(window.get(), "cmbKostenType")->SetValue(type);
     Child<TOrvDBNumericEdit>(window.get(), "edBedrag")->NumericEdit()->setText(QStringLiteral("75"));
-    if (!message.isEmpty()) messages.Expect(mrOk);
+    if (!message.isEmpty()) messages.Expect(TModalResult::mrOk);
     QCOMPARE(TriggerAction(window.get(), "acOk"), QString());
     QCOMPARE(Kosten().size(), rows);
     QCOMPARE(window->isVisible(), rows == 0);

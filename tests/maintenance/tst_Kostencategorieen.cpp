@@ -9,7 +9,6 @@
 #include "controls/OrvSpell.h"
 #include "core/DemoData.h"
 #include "core/dMain.h"
-#include "core/uGlobals.h"
 #include "dbcontrols/DbcompCombos.h"
 #include "dbcontrols/DbcompEdits.h"
 #include "maintenance/fMutKostencategorie.h"
@@ -34,6 +33,8 @@
 class tst_Kostencategorieen : public TWidgetTest {
     Q_OBJECT
     std::unique_ptr<TdmMain> FData;
+    // The edit windows' database: the data module's, or the main window's in a round from there.
+    static inline TOrvADOConnection* FConnection = nullptr;
 
     void InitTest() override {
         TDemoOptions options;
@@ -41,16 +42,16 @@ class tst_Kostencategorieen : public TWidgetTest {
         CreateDemoDatabase(ProgramFile(QStringLiteral("Zemlo2024.mdb")), options);
     }
     void CleanupTest() override {
-        if (dmMain == FData.get()) dmMain = nullptr;
+        FConnection = nullptr;
         FData.reset();
     }
     void OpenData() {
         FData = std::make_unique<TdmMain>();
-        dmMain = FData.get();
         FData->ADOConnectionZemlo->Open(ProgramFile(QStringLiteral("Zemlo2024.mdb")), QString(),
                                         QStringLiteral("Share Deny None"));
+        FConnection = FData->ADOConnectionZemlo;
     }
-    static TOrvADOConnection* Connection() { return dmMain->ADOConnectionZemlo; }
+    static TOrvADOConnection* Connection() { return FConnection; }
     static QVariant Scalar(const QString& sql) {
         TOrvQuery query(nullptr, Connection());
         query.SetSQL(sql);
@@ -101,9 +102,9 @@ private Q_SLOTS:
 
 void tst_Kostencategorieen::roundFromTheMainWindow() {
     TScriptedPresenter messages;
-    SluitZonderVraag = true;
     TfrmMain main;
     main.Initialize();
+    FConnection = main.DataModule()->ADOConnectionZemlo;
     main.show();
     Activate(&main);
     const int before = Count();
@@ -212,7 +213,7 @@ void tst_Kostencategorieen::inputIsStoredExactlyOrRefused() {
     const int before = Count();
     TScriptedPresenter messages;
     if (!message.isEmpty()) messages.Expect();
-    TfrmMutKostencategorie window;
+    TfrmMutKostencategorie window(nullptr, Connection());
     window.Initialize(mdInsert, -1);
     window.show();
     Type(&window, "edOmschrijving", omschrijving);
@@ -254,8 +255,8 @@ void tst_Kostencategorieen::categoryInUseIsNotDeleted() {
     QVERIFY(id > 0);
     const int before = Count();
     TScriptedPresenter messages;
-    messages.Expect(inUse ? mrOk : mrYes);
-    TfrmMutKostencategorie window;
+    messages.Expect(inUse ? TModalResult::mrOk : TModalResult::mrYes);
+    TfrmMutKostencategorie window(nullptr, Connection());
     window.Initialize(mdDelete, int(id));
     window.show();
     PressButton(&window, "btnOk", Qt::Key_O);
@@ -273,8 +274,8 @@ void tst_Kostencategorieen::spellingWithoutDictionarySaysSo() {
     const auto systemDictionaries = qScopeGuard([] { SetSpellDictionaryDirectory(QString()); });
     OpenData();
     TScriptedPresenter messages;
-    messages.Expect(mrOk);
-    TfrmMutKostencategorie window;
+    messages.Expect(TModalResult::mrOk);
+    TfrmMutKostencategorie window(nullptr, Connection());
     window.Initialize(mdInsert, -1);
     window.show();
     Type(&window, "memoOpmerkingen", QStringLiteral("Fietsen naar het werk"));

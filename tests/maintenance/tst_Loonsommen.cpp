@@ -26,14 +26,14 @@
 class TfrmOuder : public TBaseOnderhoud {
     Q_OBJECT
 public:
-    TfrmOuder(qint64 werkgeverId, int tijdvak) {
+    TfrmOuder(TOrvADOConnection* connection, qint64 werkgeverId, int tijdvak) : TBaseOnderhoud(nullptr, connection) {
         auto* host = new QWidget(pnlBody);
         host->setObjectName(QStringLiteral("tsLoonsommen"));
         (new QVBoxLayout(pnlBody))->addWidget(host);
         FMode = mdEdit;
         TBaseForm::Initialize();
-        auto* list =
-            qobject_cast<TfrmChildSelLoonsommen*>(CreateChildForm(&TfrmChildSelLoonsommen::staticMetaObject, host));
+        auto* list = new TfrmChildSelLoonsommen(this, connection);
+        AttachChildForm(list, host);
         list->Initialize(werkgeverId, tijdvak);
         list->Refresh();
     }
@@ -44,7 +44,6 @@ class tst_Loonsommen : public TWidgetTest {
     void InitTest() override {
         CreateDemoDatabase(ProgramFile(QStringLiteral("Zemlo2024.mdb")), {});
         FData = std::make_unique<TdmMain>();
-        dmMain = FData.get();
         FData->ADOConnectionZemlo->Open(ProgramFile(QStringLiteral("Zemlo2024.mdb")), QString(),
                                         QStringLiteral("Share Deny None"));
     }
@@ -122,7 +121,7 @@ void tst_Loonsommen::adding() {
     const qint64 id = Werkgever(tijdvak, bestaand);
     TScriptedPresenter messages;
     if (nieuw == 0) messages.Expect();
-    TfrmMutLoonsom window;
+    TfrmMutLoonsom window(nullptr, FData->ADOConnectionZemlo);
     window.Initialize(mdInsert, -1, id, tijdvak);
     QCOMPARE(window.windowTitle(), QStringLiteral("Toevoegen -  loonsom"));
     auto* cmb = Child<TOrvDBComboboxEx>(&window, "cmbPeriode");
@@ -136,9 +135,9 @@ void tst_Loonsommen::adding() {
     if (nieuw == 0) {
         QCOMPARE(messages.Last().Text, QStringLiteral("Alleen één loonsom per periode en proforma is toegestaan."));
         QVERIFY(window.isVisible());
-        QCOMPARE(window.result(), int(mrNone));
+        QCOMPARE(window.result(), int(TModalResult::mrNone));
     } else {
-        QCOMPARE(window.result(), int(mrOK));
+        QCOMPARE(window.result(), int(TModalResult::mrOk));
         QVERIFY(rows.contains(
             QStringLiteral("%1:%2:1000").arg(periode == "X" ? 1 : periode.toInt()).arg(proforma ? 1 : 0)));
         if (periode == "X") QVERIFY(rows.contains(QStringLiteral("%1:%2:1000").arg(nieuw).arg(proforma ? 1 : 0)));
@@ -153,7 +152,7 @@ void tst_Loonsommen::changingExcludesItself() {
     key.ParamByName(QStringLiteral("Id")).SetAsInteger(id);
     key.Open();
     TScriptedPresenter messages;
-    TfrmMutLoonsom window;
+    TfrmMutLoonsom window(nullptr, FData->ADOConnectionZemlo);
     window.Initialize(mdEdit, key.FieldValue(0).toInt(), id, 1);
     QVERIFY(!Child<TOrvDBComboboxEx>(&window, "cmbPeriode")->KeyList().contains(QStringLiteral("X=Alle tijdvakken")));
     window.show();
@@ -161,7 +160,7 @@ void tst_Loonsommen::changingExcludesItself() {
     QCOMPARE(Loonsommen(id), QStringList({"3:0:777", "3:1:5"}));
     // Turning it provisional would make a second provisional one for period 3.
     messages.Expect();
-    TfrmMutLoonsom again;
+    TfrmMutLoonsom again(nullptr, FData->ADOConnectionZemlo);
     again.Initialize(mdEdit, key.FieldValue(0).toInt(), id, 1);
     again.show();
     Fill(&again, QString(), true, QStringLiteral("1"));
@@ -171,7 +170,7 @@ void tst_Loonsommen::changingExcludesItself() {
 
 void tst_Loonsommen::listReloadsAfterItsEditWindow() {
     const qint64 id = Werkgever(2, {});
-    TfrmOuder parent(id, 2);
+    TfrmOuder parent(FData->ADOConnectionZemlo, id, 2);
     parent.show();
     auto* grid = Child<TOrvDBSortGrid>(&parent, "dbgridChildSelect");
     QCOMPARE(Child<QLabel>(&parent, "lblRecordCounter")->text(), QStringLiteral("Records (0/0)"));

@@ -8,7 +8,6 @@
 #include "controls/OrvNumed.h"
 #include "core/DemoData.h"
 #include "core/dMain.h"
-#include "core/uGlobals.h"
 #include "dbcontrols/DbcompCombos.h"
 #include "dbcontrols/DbcompEdits.h"
 #include "maintenance/fMutLoonsom.h"
@@ -29,10 +28,7 @@
 
 class tst_Werkgever : public TWidgetTest {
     Q_OBJECT
-    void InitTest() override {
-        CreateDemoDatabase(ProgramFile(QStringLiteral("Zemlo2024.mdb")), {});
-        SluitZonderVraag = true;
-    }
+    void InitTest() override { CreateDemoDatabase(ProgramFile(QStringLiteral("Zemlo2024.mdb")), {}); }
 
     qint64 Count(TfrmMain& main, const QString& sql) {
         TOrvQuery q(nullptr, main.DataModule()->ADOConnectionZemlo);
@@ -136,7 +132,7 @@ void tst_Werkgever::keyboardRun() {
 
     // The list stands on the employer again; Delete is refused while it holds wage sums.
     QCOMPARE(list->CellText(list->Row(), 0), QStringLiteral("123456782L01"));
-    messages.Expect(mrOk);
+    messages.Expect(TModalResult::mrOk);
     {
         TWhenModal<TfrmMutWerkgever> remove([&](TfrmMutWerkgever* window) {
             caption = window->windowTitle();
@@ -194,7 +190,7 @@ void tst_Werkgever::badInput() {
         Exec(c, QStringLiteral(
                     "CREATE TRIGGER Weiger BEFORE INSERT ON Werkgevers BEGIN SELECT RAISE(ABORT, 'geweigerd'); END"));
     const qint64 before = Count(main, QStringLiteral("SELECT COUNT(*) FROM Werkgevers"));
-    TfrmMutWerkgever window(&main);
+    TfrmMutWerkgever window(&main, main.DataModule()->ADOConnectionZemlo);
     window.Initialize(mdInsert, -1);
     window.show();
     QApplication::setActiveWindow(&window);
@@ -204,7 +200,7 @@ void tst_Werkgever::badInput() {
     QVERIFY(TypeText(naam));
     QVERIFY(PressKey(Qt::Key_Tab));
     QVERIFY(TypeText(QStringLiteral("4")));  // "4-weken"
-    if (!message.isEmpty()) messages.Expect(mrOk);
+    if (!message.isEmpty()) messages.Expect(TModalResult::mrOk);
     QCOMPARE(TriggerAction(&window, "acOk"), QString());
     const bool stored = message.isEmpty();
     QCOMPARE(window.isVisible(), !stored);
@@ -238,7 +234,7 @@ void tst_Werkgever::lhNummerOnLeaving() {
     QFETCH(QString, shown);
     TfrmMain main;
     main.Initialize();
-    TfrmMutWerkgever window(&main);
+    TfrmMutWerkgever window(&main, main.DataModule()->ADOConnectionZemlo);
     window.Initialize(mdInsert, -1);
     window.show();
     QApplication::setActiveWindow(&window);
@@ -258,7 +254,7 @@ void tst_Werkgever::unchangedStoredNumberIsNotChecked() {
     Exec(*main.DataModule()->ADOConnectionZemlo,
          QStringLiteral("UPDATE Werkgevers SET Loonheffingennummer = '123456789L01' WHERE WerkgeverId = %1")
              .arg(demo[0]));
-    TfrmMutWerkgever window(&main);
+    TfrmMutWerkgever window(&main, main.DataModule()->ADOConnectionZemlo);
     window.Initialize(mdEdit, demo[0].toInt());
     window.show();
     Child<TOrvDBEdit>(&window, "edNaam")->Edit()->setText(QStringLiteral("Andere naam BV"));
@@ -279,8 +275,8 @@ void tst_Werkgever::concernChange_data() {
     QTest::addColumn<int>("answer");  // to the store question; -1: none asked
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("stored");
-    QTest::newRow("new, Nee") << true << false << int(mrNo) << "Toevoegen -  werkgever" << false;
-    QTest::newRow("new, Ja") << true << false << int(mrYes) << "Wijzigen -  werkgever" << true;
+    QTest::newRow("new, Nee") << true << false << int(TModalResult::mrNo) << "Toevoegen -  werkgever" << false;
+    QTest::newRow("new, Ja") << true << false << int(TModalResult::mrYes) << "Wijzigen -  werkgever" << true;
     QTest::newRow("existing, other concern") << false << false << -1 << "Wijzigen -  werkgever" << true;
     QTest::newRow("existing, no concern") << false << true << -1 << "Wijzigen -  werkgever" << true;
 }
@@ -298,7 +294,7 @@ void tst_Werkgever::concernChange() {
     const qint64 other = Count(main, QStringLiteral("SELECT MAX(ConcernId) FROM Concerns WHERE ConcernId <> "
                                                     "(SELECT ConcernId FROM Werkgevers WHERE WerkgeverId = %1)")
                                          .arg(demo[0]));
-    TfrmMutWerkgever window(&main);
+    TfrmMutWerkgever window(&main, main.DataModule()->ADOConnectionZemlo);
     window.Initialize(nieuw ? mdInsert : mdEdit, nieuw ? -1 : demo[0].toInt());
     window.show();
     QApplication::setActiveWindow(&window);
@@ -307,7 +303,7 @@ void tst_Werkgever::concernChange() {
         Child<TOrvDBEdit>(&window, "edNaam")->Edit()->setText(QStringLiteral("Nieuw BV"));
         Child<TOrvDBComboboxEx>(&window, "cmbBerichtTijdvak")->SetValue(QStringLiteral("1"));
     }
-    if (answer >= 0) messages.Expect(answer);
+    if (answer >= 0) messages.Expect(TModalResult(answer));
     auto* concern = Child<TOrvDBLookupCombo>(&window, "edConcern");
     concern->SetFocus();
     // Picked from the opened list with Enter: the window reacts at once, and the clerk stays on the field.
@@ -325,7 +321,7 @@ void tst_Werkgever::concernChange() {
     QVERIFY(PressKey(Qt::Key_Tab));
     QCOMPARE(messages.Count(), answer >= 0 ? 1 : 0);
     QCOMPARE(Child<QWidget>(&window, "edConcernLoonsom")->isVisibleTo(&window), !leeg);
-    if (!stored) messages.Expect(mrYes);  // "Afbreken" of what was typed
+    if (!stored) messages.Expect(TModalResult::mrYes);  // "Afbreken" of what was typed
     window.reject();
     const QString where = nieuw ? QStringLiteral("Naam = 'Nieuw BV'") : QStringLiteral("WerkgeverId = ") + demo[0];
     const QString concernIs = leeg ? QStringLiteral("ConcernId IS NULL") : QStringLiteral("ConcernId = %1").arg(other);
@@ -339,7 +335,7 @@ void tst_Werkgever::firstWageSumStoresTheNewEmployer() {
     TScriptedPresenter messages;
     TfrmMain main;
     main.Initialize();
-    TfrmMutWerkgever window(&main);
+    TfrmMutWerkgever window(&main, main.DataModule()->ADOConnectionZemlo);
     window.Initialize(mdInsert, -1);
     window.show();
     QApplication::setActiveWindow(&window);
@@ -347,7 +343,7 @@ void tst_Werkgever::firstWageSumStoresTheNewEmployer() {
     Child<TOrvDBEdit>(&window, "edNaam")->Edit()->setText(QStringLiteral("Nieuw BV"));
     Child<TOrvDBComboboxEx>(&window, "cmbBerichtTijdvak")->SetValue(QStringLiteral("2"));
     PressAlt(&window, Qt::Key_L);
-    messages.Expect(mrYes);
+    messages.Expect(TModalResult::mrYes);
     {
         TWhenModal<TfrmMutLoonsom> wageSum([&](TfrmMutLoonsom* sum) {
             Child<TOrvDBComboboxEx>(sum, "cmbPeriode")->SetValue(QStringLiteral("13"));

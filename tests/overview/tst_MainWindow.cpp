@@ -40,9 +40,9 @@ public:
     QList<std::pair<int, qint64>> Calls;
 
 protected:
-    void ExecWerkgeverWindow(int mode, qint64& key) override {
-        Calls.append({mode, key});
-        if (EditWindow) EditWindow(mode, key);
+    void ExecWerkgeverWindow(TMode mode, qint64& key) override {
+        Calls.append({int(mode), key});
+        if (EditWindow) EditWindow(int(mode), key);
     }
 };
 
@@ -117,7 +117,6 @@ void tst_MainWindow::WriteDemoDatabase(int employers) {
 void tst_MainWindow::normalStartShowsTheListSortedOnName() {
     WriteDemoDatabase(25);
     TScriptedPresenter messages;
-    SluitZonderVraag = true;  // the window is destroyed without the close question
     TfrmMain window;
     window.Initialize();
     QVERIFY(!window.Closed());
@@ -159,7 +158,7 @@ void tst_MainWindow::failedOpenEndsWithoutCloseQuestion() {
     if (problem == u"held") ConnectDatabase(holder, FDatabase, QString(), QStringLiteral("Share Exclusive"));
 
     TScriptedPresenter messages;
-    messages.Expect(mrOk);
+    messages.Expect(TModalResult::mrOk);
     TfrmMain window;
     window.Initialize();
     QVERIFY(window.Closed());
@@ -187,16 +186,16 @@ void tst_MainWindow::badDatabaseFileEndsWithoutCompaction() {
     QFETCH(QString, expected);
     WriteBytes(FDatabase, content);
     TScriptedPresenter messages;
-    messages.Expect(mrOk);
+    messages.Expect(TModalResult::mrOk);
     {
         TfrmMain window;
         window.Initialize();
         QVERIFY(window.Closed());
+        QCOMPARE(window.DataModule()->Shutdown(), 0);
     }
     QCOMPARE(messages.Count(), 1);
     QCOMPARE(messages.Last().Title, QStringLiteral("Initialisatie"));
     QCOMPARE(messages.Last().Text, kInitialisatie + expected.arg(FDatabase));
-    QCOMPARE(ShutdownExitCode, 0);
     QCOMPARE(ReadBytes(FDatabase), content);
     QCOMPARE(QDir(ProgramDir()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Zemlo2024.mdb")});
 }
@@ -216,8 +215,8 @@ void tst_MainWindow::anyStartUpErrorEndsTheProgram() {
     QFETCH(QString, message);
     WriteDemoDatabase(2);
     TScriptedPresenter messages;
-    messages.Expect(mrOk);
-    messages.Expect(mrYes);
+    messages.Expect(TModalResult::mrOk);
+    messages.Expect(TModalResult::mrYes);
     TfrmMainFailingStartUp window;
     window.Failure = failure;
     window.Initialize();
@@ -232,7 +231,6 @@ void tst_MainWindow::anyStartUpErrorEndsTheProgram() {
 void tst_MainWindow::emptyListDisablesChangeAndDelete() {
     TTestDatabase delivered;  // an empty delivered database in the program directory
     QVERIFY(QFile::copy(delivered.Path(), FDatabase));
-    SluitZonderVraag = true;
     TfrmMainWithEditWindow window;
     window.Initialize();
     TOrvDBSortGrid* list = List(window);
@@ -276,7 +274,6 @@ void tst_MainWindow::payrollActionsOnlyWithSwitch() {
     QFETCH(QStringList, functies);
     WriteDemoDatabase(2);
     QueltStart = queltStart;
-    SluitZonderVraag = true;
     TfrmMain window;
     window.Initialize();
     auto* menu = Child<QMenu>(&window, "mnFuncties");
@@ -286,7 +283,6 @@ void tst_MainWindow::payrollActionsOnlyWithSwitch() {
 
 void tst_MainWindow::refreshKeepsTheFilterLabel() {
     WriteDemoDatabase(10);
-    SluitZonderVraag = true;
     TfrmMain window;
     window.Initialize();
     window.show();
@@ -313,7 +309,6 @@ void tst_MainWindow::refreshKeepsTheFilterLabel() {
 
 void tst_MainWindow::filterOffClearsTheFilter() {
     WriteDemoDatabase(4);
-    SluitZonderVraag = true;
     TfrmMain window;
     window.Initialize();
     TOrvDBSortGrid* list = List(window);
@@ -335,14 +330,14 @@ void tst_MainWindow::closeQuestion() {
     TfrmMain window;
     window.Initialize();
     window.show();
-    messages.Expect(mrNo);
+    messages.Expect(TModalResult::mrNo);
     QTest::keyClick(&window, Qt::Key_Escape);
     QVERIFY(window.isVisible());
     QVERIFY(!window.Closed());
     QCOMPARE(messages.Last().Title, QStringLiteral("Afsluiten"));
     QCOMPARE(messages.Last().Text, QStringLiteral("Weet u zeker dat u het programma wilt verlaten?"));
     QCOMPARE(messages.Last().ButtonSet, 4);
-    messages.Expect(mrYes);
+    messages.Expect(TModalResult::mrYes);
     auto* close = Child<TOrvButton>(&window, "btnAfsluiten");
     QVERIFY(close);
     close->click();
@@ -355,16 +350,16 @@ void tst_MainWindow::closeCompactsTheDatabase() {
     WriteDemoDatabase(3);
     {
         TScriptedPresenter messages;
-        messages.Expect(mrYes);
+        messages.Expect(TModalResult::mrYes);
         TfrmMain window;
         window.Initialize();
         window.show();
         window.close();
         QVERIFY(window.Closed());
+        QCOMPARE(window.DataModule()->Shutdown(), 0);
     }
     QVERIFY(QFile::exists(ProgramFile(QStringLiteral("Zemlo2024.bak"))));
     QVERIFY(QFile::exists(FDatabase));
-    QCOMPARE(ShutdownExitCode, 0);
 }
 
 void tst_MainWindow::editWindowPositionsTheList_data() {
@@ -381,7 +376,6 @@ void tst_MainWindow::editWindowPositionsTheList() {
     QFETCH(bool, stored);
     QFETCH(QString, expectedCurrent);
     WriteDemoDatabase(12);
-    SluitZonderVraag = true;
     TfrmMainWithEditWindow window;
     window.Initialize();
     window.show();
@@ -410,7 +404,6 @@ void tst_MainWindow::editWindowPositionsTheList() {
 
 void tst_MainWindow::serviceInformation() {
     WriteDemoDatabase(1);
-    SluitZonderVraag = true;
     TfrmMain window;
     window.Initialize();
     window.show();

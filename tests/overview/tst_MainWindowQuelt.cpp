@@ -67,7 +67,6 @@ void tst_MainWindowQuelt::InitTest() {
           "INSERT INTO BoekingsKolommen (Werkgeversnummer, Kolomboeking, KolomBedrag, Boekingsdatum) VALUES "
           "(1, 14, 100000, '2024-03-05 00:00:00'), (2, 14, 50000, '2024-03-05 00:00:00')"})
         Exec(quelt, QString::fromLatin1(sql));
-    SluitZonderVraag = true;  // windows are destroyed without the close question
     QueltStart = true;
 }
 
@@ -109,7 +108,8 @@ void tst_MainWindowQuelt::importsAtStartUp() {
     QueltStart = queltStart;
     WriteZemlo(withEmployer, link == u"<link>" ? Link() : link);
     TScriptedPresenter presenter;
-    for (const QString& text : messages) presenter.Expect(text.startsWith(QStringLiteral("Alle ")) ? mrYes : mrOk);
+    for (const QString& text : messages)
+        presenter.Expect(text.startsWith(QStringLiteral("Alle ")) ? TModalResult::mrYes : TModalResult::mrOk);
     TfrmMain window;
     window.Initialize();
     QVERIFY(!window.Closed());
@@ -132,30 +132,30 @@ void tst_MainWindowQuelt::importsAtStartUp() {
 void tst_MainWindowQuelt::actionsBringTheListUpToDate() {
     WriteZemlo(false, Link());
     TScriptedPresenter presenter;
-    presenter.Expect(mrNo);  // no employers at start-up
+    presenter.Expect(TModalResult::mrNo);  // no employers at start-up
     TfrmMain window;
     window.Initialize();
     QCOMPARE(Rows(window), 0);
     TProgressState last;
     TProgress::InstallHook([&](const TProgressState& state) { last = state; });
 
-    presenter.Expect(mrYes);
-    presenter.Expect(mrOk);
+    presenter.Expect(TModalResult::mrYes);
+    presenter.Expect(TModalResult::mrOk);
     QCOMPARE(TriggerAction(&window, "acImporteerWerkgevers"), QString());
     QCOMPARE(presenter.Last().Text, QStringLiteral("2 nieuwe werkgevers zijn geïmporteerd."));
     QCOMPARE(Rows(window), 2);
     QCOMPARE(last.Title, QStringLiteral("Werkgevers importeren"));
     QVERIFY(last.Finished);
 
-    presenter.Expect(mrYes);
-    presenter.Expect(mrOk);
+    presenter.Expect(TModalResult::mrYes);
+    presenter.Expect(TModalResult::mrOk);
     QCOMPARE(TriggerAction(&window, "acImporteerLoonsommen"), QString());
     QCOMPARE(presenter.Last().Text, QStringLiteral("Loonsommen zijn geïmporteerd."));
     QCOMPARE(List(window)->CellText(1, 3), QStringLiteral("1.920,00"));
     QCOMPARE(last.Title, QStringLiteral("Loonsommen importeren"));
 
-    presenter.Expect(mrYes);
-    presenter.Expect(mrOk);
+    presenter.Expect(TModalResult::mrYes);
+    presenter.Expect(TModalResult::mrOk);
     QCOMPARE(TriggerAction(&window, "acExporteerKosten"), QString());
     QCOMPARE(presenter.Last().Text, QStringLiteral("Geen kosten beschikbaar."));
     QCOMPARE(last.Title, QStringLiteral("Kosten exporteren"));
@@ -167,8 +167,8 @@ void tst_MainWindowQuelt::onlyJaRunsAnAction_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("answer");
     for (const char* action : {"acImporteerWerkgevers", "acImporteerLoonsommen", "acExporteerKosten"}) {
-        QTest::addRow("%s, Nee", action) << action << int(mrNo);
-        QTest::addRow("%s, closed", action) << action << int(mrCancel);
+        QTest::addRow("%s, Nee", action) << action << int(TModalResult::mrNo);
+        QTest::addRow("%s, closed", action) << action << int(TModalResult::mrCancel);
     }
 }
 
@@ -186,7 +186,7 @@ void tst_MainWindowQuelt::onlyJaRunsAnAction() {
     QVERIFY(payroll.open(QIODevice::ReadOnly));
     const QByteArray payrollBefore = payroll.readAll();
     payroll.close();
-    presenter.Expect(answer);
+    presenter.Expect(TModalResult(answer));
     QCOMPARE(TriggerAction(&window, action), QString());
     QCOMPARE(presenter.Count(), 1);
     QCOMPARE(presenter.Last().Kind, TOrvMessageType::mtQuestion);
@@ -219,8 +219,8 @@ void tst_MainWindowQuelt::actionErrorsReachTheUser() {
     window.Initialize();
     SaveQueltKoppeling(window.DataModule()->ADOConnectionZemlo, Link());
     QVERIFY(QFile::setPermissions(FQuelt->Path(), QFileDevice::ReadOwner));
-    presenter.Expect(mrYes);
-    presenter.Expect(mrOk);
+    presenter.Expect(TModalResult::mrYes);
+    presenter.Expect(TModalResult::mrOk);
     QCOMPARE(TriggerAction(&window, action), QString());
     QCOMPARE(presenter.Count(), 2);
     QVERIFY(presenter.Last().PlainErrorBox);

@@ -5,7 +5,6 @@
 #include "controls/OrvComp.h"
 #include "controls/OrvDBSortGrid.h"
 #include "core/DeliveredDatabase.h"
-#include "core/uGlobals.h"
 #include "overview/fMain.h"
 #include "overview/fRapportage.h"
 #include "platform/Progress.h"
@@ -86,7 +85,6 @@ void tst_RapportageWindow::opensWithTheMainWindowsFilter() {
     QFETCH(bool, exclusiefProforma);
     QFETCH(QString, eindheffingLos);
     const TScriptedPresenter messages;
-    SluitZonderVraag = true;
     TfrmMain main;
     main.Initialize();
     if (exclusiefProforma)
@@ -179,7 +177,7 @@ void tst_RapportageWindow::saves() {
         d->selectFile(file);
         static_cast<QDialog*>(d)->accept();
     });
-    if (!file.isEmpty()) messages.Expect(mrOk);
+    if (!file.isEmpty()) messages.Expect(TModalResult::mrOk);
     QList<TProgressState> progress;
     TProgress::InstallHook([&](const TProgressState& state) { progress.append(state); });
     const auto noHook = qScopeGuard([] { TProgress::InstallHook({}); });

@@ -6,12 +6,12 @@ TScriptedPresenter::TScriptedPresenter() : FPrevious(CurrentMessagePresenter()) 
 
 TScriptedPresenter::~TScriptedPresenter() { SetMessagePresenter(FPrevious); }
 
-int TScriptedPresenter::Present(const TMessageRequest& request) {
+TModalResult TScriptedPresenter::Present(const TMessageRequest& request) {
     FMessages.append(request);
     if (FAnswers.isEmpty()) {
         QTest::qFail(qPrintable(QStringLiteral("Unexpected message: %1 / %2").arg(request.Title, request.Text)),
                      __FILE__, __LINE__);
-        return mrCancel;
+        return TModalResult::mrCancel;
     }
     return FAnswers.takeFirst();
 }

@@ -13,8 +13,8 @@ public:
     ~TScriptedPresenter() override;
 
     // The answer to give to the next message.
-    void Expect(int answer = mrOk) { FAnswers.append(answer); }
-    int Present(const TMessageRequest& request) override;
+    void Expect(TModalResult answer = TModalResult::mrOk) { FAnswers.append(answer); }
+    TModalResult Present(const TMessageRequest& request) override;
 
     const QList<TMessageRequest>& Messages() const { return FMessages; }
     const TMessageRequest& Last() const { return FMessages.last(); }
@@ -28,5 +28,5 @@ public:
 private:
     TMessagePresenter* FPrevious;
     QList<TMessageRequest> FMessages;
-    QList<int> FAnswers;
+    QList<TModalResult> FAnswers;
 };

@@ -17,8 +17,6 @@ void TWidgetTest::init() {
     QVERIFY2(FProgramDir->isValid(), qPrintable(FProgramDir->errorString()));
     SetProgramDirectory(FProgramDir->path());
     QueltStart = false;
-    SluitZonderVraag = false;
-    ShutdownExitCode = 0;
     MessageTeksten = TMessageTeksten{};
     SetApplicationHelpFile(QString());
     InitTest();
