@@ -240,6 +240,13 @@ std::optional<QString> TAuditfileImport::Controleer() {
         }
         std::stable_sort(FVoorstel.Regels.begin(), FVoorstel.Regels.end(),
                          [](const auto& a, const auto& b) { return a.Periode < b.Periode; });
+        // An entry the amount field cannot show could neither be read back nor corrected by the clerk.
+        for (const TAuditfileKostenregel& r : FVoorstel.Regels)
+            if (!PastInNumeriekeEdit(double(r.Centen) / 100.0))
+                return QStringLiteral("Het bestand \"%1\" kan niet worden geïmporteerd: de kosten van \"%2\" in %3 "
+                                      "komen op %4, meer dan een bedrag kan zijn.")
+                    .arg(FVoorstel.Bestand, r.Categorie, PeriodeTekst(FVoorstel.AangifteTijdvak, r.Periode),
+                         Bedrag(r.Centen));
 
         for (TRekeningTelling& t : tellingen) {
             QStringList namen;

@@ -300,6 +300,12 @@ void tst_AuditfileImport::onleesbaar_data() {
         << Auditfile(Transactie("2024-03-10", Regel("1000", "", "1", "X"))).toUtf8()
         << "kan niet worden gelezen: de boeking in regel 7 is niet als debet (D) "
            "of credit (C) aangeduid";
+    QTest::newRow("a sum larger than an amount can be")
+        << Auditfile(Transactie("2024-03-10",
+                                Regel("4425", "", "600000000.00", "D") + Regel("4425", "", "600000000.00", "D")))
+               .toUtf8()
+        << "kan niet worden geïmporteerd: de kosten van \"Kerstpakket\" in Maart komen op 1.200.000.000,00, meer dan "
+           "een bedrag kan zijn";
 }
 
 void tst_AuditfileImport::onleesbaar() {
