@@ -74,7 +74,8 @@ private:
     QString NumberText() const;  // trimmed, without groups, with "." as decimal point
 
     void TypeCharacter(QChar c);
-    void DeleteSelection(TParts& parts, int& caret);
+    // False, changing nothing, when no text is selected.
+    bool DeleteSelection(TParts& parts, int& caret);
     void Backspace();
     void DeleteForward();
     void MoveLeft();

@@ -12,7 +12,8 @@ namespace {
 bool IsBlank(QChar c) { return c == u' '; }
 }
 
-void TOrvNumericEdit::DeleteSelection(TParts& parts, int& caret) {
+bool TOrvNumericEdit::DeleteSelection(TParts& parts, int& caret) {
+    if (!hasSelectedText()) return false;
     const int from = selectionStart();
     const int to = from + int(selectedText().size());
     const QString t = text();
@@ -35,6 +36,7 @@ void TOrvNumericEdit::DeleteSelection(TParts& parts, int& caret) {
         ShowDecimal(kept, from - sep - 1);
     parts = kept;
     caret = cursorPosition();
+    return true;
 }
 
 void TOrvNumericEdit::TypeCharacter(QChar c) {
@@ -44,7 +46,7 @@ void TOrvNumericEdit::TypeCharacter(QChar c) {
     if (!c.isDigit() && !sign && !point) return;
     TParts parts = Parse();
     int caret = cursorPosition();
-    if (hasSelectedText()) DeleteSelection(parts, caret);
+    DeleteSelection(parts, caret);
     const int sep = SeparatorIndex();
     const bool inDecimals = FDecimals > 0 && caret > sep;
     const int length = int(parts.IntDigits.size()) + (parts.Negative ? 1 : 0);
@@ -84,10 +86,7 @@ void TOrvNumericEdit::TypeCharacter(QChar c) {
 void TOrvNumericEdit::Backspace() {
     TParts parts = Parse();
     int caret = cursorPosition();
-    if (hasSelectedText()) {
-        DeleteSelection(parts, caret);
-        return;
-    }
+    if (DeleteSelection(parts, caret)) return;
     const int sep = SeparatorIndex();
     if (FDecimals > 0 && caret > sep) {
         const int index = caret - sep - 1;
@@ -116,10 +115,7 @@ void TOrvNumericEdit::Backspace() {
 void TOrvNumericEdit::DeleteForward() {
     TParts parts = Parse();
     int caret = cursorPosition();
-    if (hasSelectedText()) {
-        DeleteSelection(parts, caret);
-        return;
-    }
+    if (DeleteSelection(parts, caret)) return;
     const int sep = SeparatorIndex();
     if (FDecimals > 0 && caret >= sep) {
         const int index = caret == sep ? 0 : caret - sep - 1;

@@ -81,6 +81,21 @@ TOrvButton* NewBarButton(QWidget* bar, const char* name, QAction* action) {
     return button;
 }
 
+TOkCancelBar NewOkCancelBar(QWidget* window, QWidget* bar, std::function<void()> ok, std::function<void()> cancel) {
+    const auto action = [window](const QString& caption, const char* name, std::function<void()> handler) {
+        auto* a = new QAction(caption, window);
+        a->setObjectName(QLatin1String(name));
+        ConnectGuarded(a, &QAction::triggered, window, std::move(handler));
+        return a;
+    };
+    TOkCancelBar result{action(QStringLiteral("&Ok"), "acOk", std::move(ok)),
+                        action(QStringLiteral("&Annuleren"), "acCancel", std::move(cancel)), nullptr, nullptr};
+    result.BtnOk = NewBarButton(bar, "btnOk", result.Ok);
+    result.BtnCancel = NewBarButton(bar, "btnCancel", result.Cancel);
+    QWidget::setTabOrder(result.BtnOk, result.BtnCancel);
+    return result;
+}
+
 void CentreBarButtons(const QWidget* bar, const QList<TOrvButton*>& buttons) {
     QList<TOrvButton*> shown;
     int total = 0;

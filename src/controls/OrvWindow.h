@@ -8,6 +8,8 @@
 #include <QList>
 #include <QtWidgets/QDialog>
 
+#include <functional>
+
 class QAction;
 class QFrame;
 class QLabel;
@@ -74,5 +76,14 @@ TOrvWindow* OwningWindow(const QWidget* control);
 
 // A button of a window's bottom bar: the action's caption on the program's button picture, 110 x 34.
 TOrvButton* NewBarButton(QWidget* bar, const char* name, QAction* action);
+// The window's "&Ok" and "&Annuleren" actions (acOk, acCancel), each running its handler through the UI
+// guard, and their bar buttons (btnOk, btnCancel) in this tab order.
+struct TOkCancelBar {
+    QAction* Ok;
+    QAction* Cancel;
+    TOrvButton* BtnOk;
+    TOrvButton* BtnCancel;
+};
+TOkCancelBar NewOkCancelBar(QWidget* window, QWidget* bar, std::function<void()> ok, std::function<void()> cancel);
 // Centres the bar's buttons in their order, 2 pixels apart; a hidden button takes no room.
 void CentreBarButtons(const QWidget* bar, const QList<TOrvButton*>& buttons);

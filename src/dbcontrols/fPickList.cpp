@@ -29,15 +29,12 @@ TfrmPickList::TfrmPickList(QWidget* owner) : TOrvWindow(owner ? owner : QApplica
     const TBodyAndBar panels = NewBodyAndBar(this, kBarHeight);
     pnlBody = panels.Body;
     pnlOkCancel = panels.Bar;
-    acOk = new QAction(QStringLiteral("&Ok"), this);
-    acOk->setObjectName(QStringLiteral("acOk"));
-    ConnectGuarded(acOk, &QAction::triggered, this, [this] { acOkExecute(); });
-    acCancel = new QAction(QStringLiteral("&Annuleren"), this);
-    acCancel->setObjectName(QStringLiteral("acCancel"));
-    ConnectGuarded(acCancel, &QAction::triggered, this, [this] { close(); });
-    btnOk = NewBarButton(pnlOkCancel, "btnOk", acOk);
-    btnCancel = NewBarButton(pnlOkCancel, "btnCancel", acCancel);
-    setTabOrder(btnOk, btnCancel);
+    const TOkCancelBar bar = NewOkCancelBar(
+        this, pnlOkCancel, [this] { acOkExecute(); }, [this] { close(); });
+    acOk = bar.Ok;
+    acCancel = bar.Cancel;
+    btnOk = bar.BtnOk;
+    btnCancel = bar.BtnCancel;
     dbgridPickList = new TOrvDBSortGrid(pnlBody);
 
     setFont(ArialPixels(16));

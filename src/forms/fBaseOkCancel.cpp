@@ -18,18 +18,14 @@ TBaseOkCancel::TBaseOkCancel(QWidget* owner) : TBaseForm(owner) {
     pnlBody = panels.Body;
     pnlOkCancel = panels.Bar;
 
-    acOk = new QAction(QStringLiteral("&Ok"), this);
-    acOk->setObjectName(QStringLiteral("acOk"));
     // The windows put their checks and saving behind these two; an error they let through is shown.
-    ConnectGuarded(acOk, &QAction::triggered, this, [this] { acOkExecute(); });
-    acCancel = new QAction(QStringLiteral("&Annuleren"), this);
-    acCancel->setObjectName(QStringLiteral("acCancel"));
-    ConnectGuarded(acCancel, &QAction::triggered, this, [this] { acCancelExecute(); });
-
-    btnOk = NewBarButton(pnlOkCancel, "btnOk", acOk);
-    btnCancel = NewBarButton(pnlOkCancel, "btnCancel", acCancel);
+    const TOkCancelBar bar = NewOkCancelBar(
+        this, pnlOkCancel, [this] { acOkExecute(); }, [this] { acCancelExecute(); });
+    acOk = bar.Ok;
+    acCancel = bar.Cancel;
+    btnOk = bar.BtnOk;
+    btnCancel = bar.BtnCancel;
     btnHelp = NewBarButton(pnlOkCancel, "btnHelp", acHelp);
-    setTabOrder(btnOk, btnCancel);
     setTabOrder(btnCancel, btnHelp);
 }
 

@@ -197,23 +197,28 @@ void Prepare(sqlite3* db) {
     Check(db, sqlite3_create_function_v2(db, "IIF", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, IifFunction,
                                          nullptr, nullptr, nullptr));
 }
-}
 
-void TSqliteDatabase::OpenInMemory() {
-    Close();
+// A connection with the adapter's functions registered; on failure nothing stays open.
+sqlite3* OpenConnection(const QByteArray& name, int flags) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(name.constData(), &db, flags, nullptr) != SQLITE_OK) {
         const QString message = EngineMessage(db);
         sqlite3_close(db);
         throw EDatabaseError(message);
     }
-    FHandle = db;
     try {
         Prepare(db);
     } catch (...) {
-        Close();
+        sqlite3_close(db);
         throw;
     }
+    return db;
+}
+}
+
+void TSqliteDatabase::OpenInMemory() {
+    Close();
+    FHandle = OpenConnection(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }
 
 void TSqliteDatabase::Open(const QString& path, TShareMode mode) {
@@ -236,16 +241,8 @@ void TSqliteDatabase::OpenFile(const QString& path, TShareMode mode) {
     const QFileInfo file(path);
     if (file.isFile() && file.size() == 0)
         throw EDatabaseError(QStringLiteral("Het bestand \"%1\" is leeg: het bevat geen Pavenda-database.").arg(path));
-    sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString message = EngineMessage(db);
-        sqlite3_close(db);
-        throw EDatabaseError(message);
-    }
-    FHandle = db;
+    FHandle = OpenConnection(QFile::encodeName(path), SQLITE_OPEN_READWRITE);
     try {
-        Prepare(db);
         // Only the main database is held exclusively: a database attached later (the target of a compaction)
         // keeps normal locking, which removes its rollback journal at every commit.
         if (mode == TShareMode::Exclusive) ExecScript(QStringLiteral("PRAGMA main.locking_mode=EXCLUSIVE;"));
@@ -254,7 +251,7 @@ void TSqliteDatabase::OpenFile(const QString& path, TShareMode mode) {
         ExecScript(QStringLiteral("SELECT count(*) FROM sqlite_master;"));
         if (mode == TShareMode::Exclusive) ExecScript(QStringLiteral("BEGIN EXCLUSIVE; COMMIT;"));
     } catch (EDatabaseError& e) {
-        const int code = sqlite3_errcode(db) & 0xff;
+        const int code = sqlite3_errcode(FHandle) & 0xff;
         Close();
         if (code == SQLITE_BUSY) throw EDatabaseError(InUseMessage(path));
         if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)

@@ -14,15 +14,6 @@ source "$(dirname "$0")/lib.sh"
 command -v sqlite3 >/dev/null 2>&1 || { echo "SKIPPED: sqlite3 is not installed"; exit $SKIPPED; }
 start_program
 
-focused_on() { [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ]; }
-expect_focused_window() {
-  expect_window "$@"
-  local window=$found_window
-  wait_until "the focus on \"$1\"" focused_on "$window"
-  found_window=$window
-}
-keys() { xdotool key --clearmodifiers --delay 30 "$@"; }
-typed() { xdotool type --delay 20 "$1"; }
 # The entries of an administration: their number and total.
 imported() { sqlite3 "$work/Zemlo2024.mdb" "SELECT COUNT(*) || ':' || TOTAL(K.Bedrag) FROM Kosten K, \
   AuditfileKosten A WHERE A.KostenId = K.KostenId AND A.WerkgeverId = K.WerkgeverId AND A.Administratie = '$1'"; }
