@@ -102,16 +102,6 @@ void TdmBeheer::OpenRecord(TOrvQuery* query, const char* operation, const QStrin
     });
 }
 
-void TdmBeheer::OpenPerWerkgever(TOrvQuery* query, const char* operation, qint64 werkgeverId,
-                                 const QStringList& lines) {
-    WithPrefix(Prefix(operation), [&] {
-        query->Close();
-        query->SetSQL(Lines(lines));
-        query->ParamByName(QStringLiteral("WerkgeverId")).SetAsInteger(werkgeverId);
-        query->Open();
-    });
-}
-
 void TdmBeheer::OpenList(TOrvQuery* query, const char* operation, const QString& sql) {
     WithPrefix(Prefix(operation), [&] {
         query->Close();
@@ -184,27 +174,29 @@ void TdmBeheer::OpenKostentypen(qint64 nKostenCategorieId, bool bShowAll) {
 }
 
 void TdmBeheer::OpenKosten(qint64 AWGId, int iAangifteTijdvak) {
-    OpenPerWerkgever(
-        qrySelKosten, "OpenKosten", AWGId,
-        {
+    OpenRecord(
+        qrySelKosten, "OpenKosten",
+        Lines({
             QStringLiteral(" SELECT KS.KostenId, WG.AangifteTijdvak, KC.Omschrijving AS Categorie, "),
             GetSQLVoorPerioden(QStringLiteral("KS.Periode"), iAangifteTijdvak) + QStringLiteral(" AS PeriodeStr, "),
             GetSQLVoorJaNee(QStringLiteral("KS.Proforma")) + QStringLiteral(" AS Proforma, "),
             QStringLiteral("KT.Omschrijving as KostenType, "),
             GetSQLVoorJaNee(QStringLiteral("KT.TeltMee")) + QStringLiteral(" AS TeltMee, "),
             kKostenRest,
-        });
+        }),
+        QStringLiteral("WerkgeverId"), AWGId);
 }
 
 void TdmBeheer::OpenLoonsommen(qint64 AWGId, int iAangifteTijdvak) {
-    OpenPerWerkgever(
-        qrySelLoonsommen, "OpenLoonsommen", AWGId,
-        {
+    OpenRecord(
+        qrySelLoonsommen, "OpenLoonsommen",
+        Lines({
             QStringLiteral(" SELECT LS.LoonsomId, WG.AangifteTijdvak, "),
             GetSQLVoorPerioden(QStringLiteral("LS.Periode"), iAangifteTijdvak) + QStringLiteral(" AS PeriodeStr, "),
             GetSQLVoorJaNee(QStringLiteral("LS.Proforma")) + QStringLiteral(" AS Proforma, "),
             kLoonsommenRest,
-        });
+        }),
+        QStringLiteral("WerkgeverId"), AWGId);
 }
 
 bool TdmBeheer::InsertKostenAlleTijdvakken(qint64 iWGId, int iAangifteTijdvak, qint64 iKostenCategorieId,

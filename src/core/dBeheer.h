@@ -4,7 +4,6 @@
 // wage sum or a cost entry to every period of the year at once. Each window owns its own instance.
 
 #include <QObject>
-#include <QStringList>
 
 class TOrvADOConnection;
 class TOrvQuery;
@@ -56,10 +55,9 @@ public:
 
 private:
     TOrvQuery* NewQuery(const char* name);
+    // Opens query on sql with one key bound: a record, or an employer's list.
     void OpenRecord(TOrvQuery* query, const char* operation, const QString& sql, const QString& parameter, qint64 key);
     void OpenList(TOrvQuery* query, const char* operation, const QString& sql);
-    // An employer's list: the statement's lines, its :WerkgeverId bound.
-    void OpenPerWerkgever(TOrvQuery* query, const char* operation, qint64 werkgeverId, const QStringList& lines);
 
     TOrvADOConnection* FConnection;
 };

@@ -81,7 +81,8 @@ void TfrmAuditfileImport::Initialize(const TAuditfileVoorstel& v) {
                 .arg(QFileInfo(v.Bestand).fileName(), v.Kop.Administratie, v.Kop.Bedrijfsnaam, v.Kop.Boekjaar));
         lblWerkgever->setText(QStringLiteral("Werkgever: %1 (%2), aangiftetijdvak %3")
                                   .arg(v.WerkgeverNaam, v.Loonheffingennummer,
-                                       v.AangifteTijdvak == 2 ? QStringLiteral("4-weken") : QStringLiteral("maand")));
+                                       v.AangifteTijdvak == kAangifteTijdvakVierWeken ? QStringLiteral("4-weken")
+                                                                                      : QStringLiteral("maand")));
         lblOpmerking->setText(v.Opmerking);
         lblOpmerking->setVisible(!v.Opmerking.isEmpty());
         QString kosten = QStringLiteral("Kosten die worden opgeslagen (definitief): %1").arg(v.Regels.size());

@@ -141,11 +141,8 @@ TfrmMain::TfrmMain(QWidget* owner) : TBaseForm(owner) {
     // The auditfile's costs for the current employer; its row stays current in the rebuilt list.
     ConnectGuarded(acAuditfileImporteren, &QAction::triggered, this,
                    QStringLiteral("Fout bij importeren van de auditfile: "), [this] {
-                       if (dbgridWG->IsEmpty() || dbgridWG->Row() < 1) return;
-                       const TDataSet& rows = *dbgridWG->DataSet();
-                       const QVariant key =
-                           rows.Value(dbgridWG->Row() - 1, rows.FieldIndexOrRaise(QStringLiteral("WerkgeverId")));
-                       if (!ImporteerAuditfile(this, *FdmMain->ADOConnectionZemlo, key.toLongLong())) return;
+                       const qint64 key = HuidigeWerkgeverId();
+                       if (key == -1 || !ImporteerAuditfile(this, *FdmMain->ADOConnectionZemlo, key)) return;
                        WerkgeversBijwerken();
                        dbgridWG->FindKey(QStringLiteral("WerkgeverId"), key);
                    });
@@ -387,15 +384,20 @@ void TfrmMain::UpdateFiltered() {
                [&] { lblFiltered->setText(FFilter.Count() > 0 ? QStringLiteral("(Filter actief) ") : QString()); });
 }
 
+qint64 TfrmMain::HuidigeWerkgeverId() const {
+    if (dbgridWG->IsEmpty() || dbgridWG->Row() < 1) return -1;
+    const TDataSet& rows = *dbgridWG->DataSet();
+    return rows.Value(dbgridWG->Row() - 1, rows.FieldIndexOrRaise(QStringLiteral("WerkgeverId"))).toLongLong();
+}
+
 void TfrmMain::OpenWerkgeverWindow(TMode mode) {
     GuardUiAction(QStringLiteral("Fout bij openen het Werkgever-mutatiescherm"), [&] {
         TWaitCursor wait;
         qint64 key = -1;
         if (mode != mdInsert) {
+            key = HuidigeWerkgeverId();
             // Without a current row there is no employer to open.
-            if (dbgridWG->IsEmpty() || dbgridWG->Row() < 1) return;
-            const TDataSet& rows = *dbgridWG->DataSet();
-            key = rows.Value(dbgridWG->Row() - 1, rows.FieldIndexOrRaise(QStringLiteral("WerkgeverId"))).toLongLong();
+            if (key == -1) return;
         }
         ExecWerkgeverWindow(mode, key);
         SetupWerkgeversGrid();

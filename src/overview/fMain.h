@@ -85,6 +85,8 @@ private:
 
     void BuildControlBar();
     void BuildMenus();
+    // The key of the main list's current employer, -1 without one.
+    qint64 HuidigeWerkgeverId() const;
     void OpenWerkgeverWindow(TMode mode);
     void acFilterExecute();
     void acFilterUitExecute();
