@@ -4,7 +4,8 @@
 
 #include <QString>
 
-inline constexpr const char* kHelpFileName = "Zemlo2024.CHM";
+// The help file's name: the edition's ("Zemlo2026.CHM").
+QString HelpFileName();
 
 // The help file to use: the temporary copy, or the one next to the program when the copy cannot be made,
 // or empty when there is no help file. Never raises.

@@ -2,6 +2,7 @@
 
 #include "core/DatabaseChecks.h"
 #include "core/OrvMessages.h"
+#include "core/uBelastingjaar.h"
 #include "core/uCompactDatabase.h"
 #include "core/uFilter.h"
 #include "core/uGlobals.h"
@@ -26,11 +27,14 @@ QString N(const QString& x) {
     return QStringLiteral("IIF(") + x + QStringLiteral(" is null, 0.0, ") + x + QStringLiteral(") ");
 }
 
-// The free space of a wage sum: 1.92 % of the first 400,000 and 1.18 % of the rest. lowerBase is what the
-// lower branch multiplies (the NULL-safe wage sum where the sum may be NULL).
+// The free space of a wage sum by the rules of the year (2024: 1.92 % of the first 400,000 and 1.18 % of the
+// rest). lowerBase is what the lower branch multiplies (the NULL-safe wage sum where the sum may be NULL).
 QString FreeSpaceOf(const QString& wageSum, const QString& lowerBase) {
-    return QStringLiteral("IIF(%1 > 400000, (400000 * 0.0192) + ((%1 - 400000) * 0.0118), %2 * 0.0192)")
-        .arg(wageSum, lowerBase);
+    const TJaarRegels& regels = Belastingjaar::Regels();
+    // Fifteen digits write each rate as the decimal it was given ("0.0192").
+    const auto getal = [](double x) { return QString::number(x, 'g', 15); };
+    return QStringLiteral("IIF(%1 > %3, (%3 * %4) + ((%1 - %3) * %5), %2 * %4)")
+        .arg(wageSum, lowerBase, getal(regels.Grens), getal(regels.TariefTotGrens), getal(regels.TariefBovenGrens));
 }
 
 // A concern key list as the filter holds it: whole numbers separated by commas. Anything else is refused.
@@ -63,7 +67,7 @@ TdmMain::TdmMain(QObject* owner)
 }
 
 QString ZemloDatabasePath() {
-    return ProgramDirectory() + QLatin1String(kZemloDatabaseName) + QLatin1String(kDatabaseExtension);
+    return ProgramDirectory() + ZemloNaam(Belastingjaar::Jaar()) + QLatin1String(kDatabaseExtension);
 }
 
 TdmMain::~TdmMain() { CloseAll(); }

@@ -19,14 +19,9 @@ inline constexpr const char* kAllePeriodenTekst = "Alle tijdvakken";
 inline constexpr int kBedragPosities = 12;
 inline constexpr int kBedragDecimalen = 2;
 
-// The tax year of this program.
-inline constexpr int kBelastingjaar = 2024;
-
 // dbparams keys (stored in lower case).
 inline constexpr const char* kParamSelSysColor = "SelSysColor";
 inline constexpr const char* kParamZemloConversie = "Zemlo_Conversie";
 inline constexpr const char* kParamQueltKoppeling = "QueltKoppeling";
 inline constexpr const char* kParamDbVersie = "DB_VERSIE";
-
-// The payroll program's file whose presence in the program directory links it by default.
-inline constexpr const char* kQueltProgramFile = "Quelt2024.exe";
+inline constexpr const char* kParamBelastingjaar = "Belastingjaar";

@@ -6,8 +6,7 @@
 // True when the command line holds the switch quelt_start: payroll mode.
 extern bool QueltStart;
 
-// The name and extension of the program's own database file.
-inline constexpr const char* kZemloDatabaseName = "Zemlo2024";
+// The extension of the program's own database file, whose name is the edition's (ZemloNaam).
 inline constexpr const char* kDatabaseExtension = ".mdb";
 
 // The database password in the form the program stores it (20 characters).

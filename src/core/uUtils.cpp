@@ -2,6 +2,7 @@
 
 #include "binding/OrvADOConnection.h"
 #include "binding/OrvQuery.h"
+#include "core/uBelastingjaar.h"
 #include "core/uConst.h"
 #include "platform/ProgramDirectory.h"
 #include "support/OrvErrors.h"
@@ -102,14 +103,15 @@ QString GetSQLVoorJaNee(const QString& column) {
 }
 
 QDate HerleidDagInTijdvak(int aangifteTijdvak, int periode, bool eind, const QDate& eersteMaandag) {
-    const QDate eersteDag(kBelastingjaar, 1, 1);
-    const QDate laatsteDag(kBelastingjaar, 12, 31);
+    const int jaar = Belastingjaar::Jaar();
+    const QDate eersteDag(jaar, 1, 1);
+    const QDate laatsteDag(jaar, 12, 31);
     QDate result;
     if (aangifteTijdvak == kAangifteTijdvakMaand) {
         if (periode < 1 || periode > kMaandPerioden) {
             result = eind ? laatsteDag : eersteDag;
         } else {
-            const QDate eerste(kBelastingjaar, periode, 1);
+            const QDate eerste(jaar, periode, 1);
             result = eind ? eerste.addDays(DagenInMaand(eerste) - 1) : eerste;
         }
     } else if (aangifteTijdvak == kAangifteTijdvakVierWeken) {
@@ -127,7 +129,7 @@ QDate StartWeek1(int jaar) {
     return nieuwjaar.addDays(4 - weekdag);
 }
 
-QDate StartWeek1Van2024() { return StartWeek1(kBelastingjaar); }
+QDate StartWeek1VanHetJaar() { return StartWeek1(Belastingjaar::Jaar()); }
 
 int DagenInMaand(const QDate& datum) {
     static constexpr std::array<int, 12> kDagen = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -338,7 +340,7 @@ QString GetQueltKoppeling(TOrvADOConnection* connection) {
         QString koppeling = GetDBParamValue(connection, QLatin1String(kParamQueltKoppeling));
         if (koppeling.isEmpty()) {
             const QString directory = ProgramDirectory();
-            const QString program = directory + QLatin1String(kQueltProgramFile);
+            const QString program = directory + QueltProgrammaNaam(Belastingjaar::Jaar());
             static const QRegularExpression wildcards(QStringLiteral("[%*?]"));
             if (!program.contains(wildcards) && QFileInfo(program).isFile()) {
                 SetDBParamValue(connection, QLatin1String(kParamQueltKoppeling), directory);

@@ -30,12 +30,13 @@ QString GetSQLVoorPerioden(const QString& column, int aangifteTijdvak);
 // An SQL expression giving "Ja" or "Nee" for a yes/no column.
 QString GetSQLVoorJaNee(const QString& column);
 
-// The first (eind false) or last (eind true) day of a period of 2024; eersteMaandag is the Monday on
-// which the first four-week period begins.
+// The first (eind false) or last (eind true) day of a period of the year the program works in, at most its
+// 31 December; eersteMaandag is the Monday on which the first four-week period begins.
 QDate HerleidDagInTijdvak(int aangifteTijdvak, int periode, bool eind, const QDate& eersteMaandag);
 // The Monday on which ISO week 1 of the year begins.
 QDate StartWeek1(int jaar);
-QDate StartWeek1Van2024();
+// The Monday on which the first four-week period of the year the program works in begins.
+QDate StartWeek1VanHetJaar();
 int DagenInMaand(const QDate& datum);
 bool IsSchrikkeljaar(int jaar);
 

@@ -1,6 +1,7 @@
 #include "exchange/uAuditfileImport.h"
 
 #include "binding/OrvADOConnection.h"
+#include "core/uBelastingjaar.h"
 #include "core/uConst.h"
 #include "core/uUtils.h"
 #include "exchange/uQueltKoppeling.h"
@@ -131,7 +132,7 @@ QString AuditfileRedenTekst(TAuditfileReden reden) {
     case TAuditfileReden::BuitenJaar:
         break;
     }
-    return QStringLiteral("buiten het jaar %1").arg(kBelastingjaar);
+    return QStringLiteral("buiten het jaar %1").arg(Belastingjaar::Jaar());
 }
 
 QString AuditfileResultaat(const TAuditfileVoorstel& v) {
@@ -194,7 +195,7 @@ std::optional<QString> TAuditfileImport::Controleer() {
                     TRekeningTelling& t = tellingen[size_t(*gevonden)];
                     const bool eenCategorie =
                         t.Categorieen.size() == 1 && categorieen[size_t(t.Categorieen.front())].KostenTypeId != 0;
-                    const bool inJaar = b.Datum.year() == kBelastingjaar;
+                    const bool inJaar = b.Datum.year() == Belastingjaar::Jaar();
                     if (eenCategorie && inJaar) {
                         const size_t c = size_t(t.Categorieen.front());
                         dagCenten[c][size_t(b.Datum.dayOfYear())] += b.Centen;
@@ -218,11 +219,11 @@ std::optional<QString> TAuditfileImport::Controleer() {
         // The period of every day of the year from the period dates; a day after the last period's end
         // belongs to the last period.
         const int soort = PeriodeSoort(FVoorstel.AangifteTijdvak);
-        const QDate nieuwjaar(kBelastingjaar, 1, 1);
+        const QDate nieuwjaar(Belastingjaar::Jaar(), 1, 1);
         std::array<int, 367> periodeVanDag;
         periodeVanDag.fill(1);
         for (int p = 1; p <= AantalPerioden(soort); ++p) {
-            const int eerste = std::max(1, HerleidDagInTijdvak(soort, p, false, StartWeek1Van2024()).dayOfYear());
+            const int eerste = std::max(1, HerleidDagInTijdvak(soort, p, false, StartWeek1VanHetJaar()).dayOfYear());
             for (int dag = eerste; dag <= nieuwjaar.daysInYear(); ++dag) periodeVanDag[size_t(dag)] = p;
         }
         for (size_t c = 0; c < categorieen.size(); ++c) {

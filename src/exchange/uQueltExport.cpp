@@ -1,6 +1,7 @@
 #include "exchange/uQueltExport.h"
 
 #include "core/dMain.h"
+#include "core/uBelastingjaar.h"
 #include "core/uUtils.h"
 #include "platform/Clock.h"
 #include "platform/Progress.h"
@@ -191,11 +192,13 @@ QString TKostenExport::Werk(TProgress& progress) {
     }
     progress.Advance(gedaan);
     return (aantal > 0 ? QStringLiteral("De kosten zijn geëxporteerd.") : QStringLiteral("Geen kosten beschikbaar.")) +
-           Weggelaten(QStringLiteral("Niet geëxporteerd zijn de kosten van deze werkgevers, omdat Quelt2024 hun "
-                                     "loonheffingennummer niet kent:"),
+           Weggelaten(QStringLiteral("Niet geëxporteerd zijn de kosten van deze werkgevers, omdat %1 hun "
+                                     "loonheffingennummer niet kent:")
+                          .arg(QueltNaam()),
                       onbekend) +
-           Weggelaten(QStringLiteral("Niet geëxporteerd zijn de kosten van deze concerns, omdat Quelt2024 het "
-                                     "loonheffingennummer van hun werkgever met de grootste loonsom niet kent:"),
+           Weggelaten(QStringLiteral("Niet geëxporteerd zijn de kosten van deze concerns, omdat %1 het "
+                                     "loonheffingennummer van hun werkgever met de grootste loonsom niet kent:")
+                          .arg(QueltNaam()),
                       zonderVertegenwoordiger) +
            Weggelaten(
                QStringLiteral("Niet geëxporteerd zijn de kosten van deze concerns, omdat geen van hun werkgevers "

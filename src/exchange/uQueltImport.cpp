@@ -1,6 +1,7 @@
 #include "exchange/uQueltImport.h"
 
 #include "core/dMain.h"
+#include "core/uBelastingjaar.h"
 #include "core/uConst.h"
 #include "core/uUtils.h"
 #include "platform/Clock.h"
@@ -302,12 +303,12 @@ QString WerkgeversResultaat(int aantal) {
 }
 
 TImportTijdvak ImportTijdvak(int aangifteTijdvak, int periode) {
-    const QDate eersteMaandag = StartWeek1Van2024();
+    const QDate eersteMaandag = StartWeek1VanHetJaar();
     TImportTijdvak tijdvak{HerleidDagInTijdvak(aangifteTijdvak, periode, false, eersteMaandag),
                            HerleidDagInTijdvak(aangifteTijdvak, periode, true, eersteMaandag)};
     if ((aangifteTijdvak == kAangifteTijdvakMaand && periode == kMaandPerioden) ||
         (aangifteTijdvak == kAangifteTijdvakVierWeken && periode == kVierWekenPerioden))
-        tijdvak.Eind = QDate(kBelastingjaar + 1, 1, 31);
+        tijdvak.Eind = QDate(Belastingjaar::Jaar() + 1, 1, 31);
     return tijdvak;
 }
 

@@ -1,6 +1,7 @@
 #include "exchange/uQueltKoppeling.h"
 
 #include "core/dMain.h"
+#include "core/uBelastingjaar.h"
 #include "core/uConst.h"
 #include "core/uUtils.h"
 #include "platform/AccessFile.h"
@@ -90,7 +91,7 @@ void EisTabellen(TOrvADOConnection& connection, const std::vector<TTabelEis>& ta
 }
 
 QString QueltDatabaseBestand(const QString& koppeling) {
-    return koppeling + QStringLiteral("QueltX") + QString::number(kBelastingjaar) + QStringLiteral(".mdb");
+    return koppeling + QueltDatabaseNaam(Belastingjaar::Jaar());
 }
 
 void SaveQueltKoppeling(TOrvADOConnection* connection, const QString& koppeling) {
@@ -172,8 +173,8 @@ std::optional<QString> TQueltUitwisseling::Controleer() {
     return WithPrefix(Naam(), [&]() -> std::optional<QString> {
         FKoppeling = GetQueltKoppeling(FData.ADOConnectionZemlo);
         if (!FKoppeling.isEmpty() && QFileInfo(QueltDatabaseBestand(FKoppeling)).isFile()) return std::nullopt;
-        return QStringLiteral("U dient de Quelt koppeling voor Quelt2024 aanpassen. De huidige koppeling is niet "
-                              "geldig.");
+        return QStringLiteral("U dient de Quelt koppeling voor %1 aanpassen. De huidige koppeling is niet geldig.")
+            .arg(QueltNaam());
     });
 }
 

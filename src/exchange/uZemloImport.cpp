@@ -2,6 +2,7 @@
 
 #include "binding/OrvADOConnection.h"
 #include "core/dMain.h"
+#include "core/uBelastingjaar.h"
 #include "core/uConst.h"
 #include "core/uGlobals.h"
 #include "core/uUtils.h"
@@ -19,7 +20,8 @@
 #include <functional>
 
 namespace {
-const QString kVorigJaar = QString::number(kBelastingjaar - 1);
+// Last year, whose database the conversion takes over.
+QString VorigJaar() { return QString::number(Belastingjaar::Jaar() - 1); }
 
 // The errors of the steps read as those of the window that runs them.
 QString Prefix(const char* method) { return MethodPrefix("TfrmZemloImport", method); }
@@ -107,17 +109,17 @@ QString Overnemen(TOrvADOConnection& oud, TOrvADOConnection& doel, const TOverna
 }
 
 QString ZemloOudBestand(const QString& map) {
-    return MetScheidingsteken(map) + QStringLiteral("Zemlo") + kVorigJaar + QStringLiteral(".mdb");
+    return MetScheidingsteken(map) + QStringLiteral("Zemlo") + VorigJaar() + QStringLiteral(".mdb");
 }
 
 QString VoorgesteldeZemloMap() {
-    const QString map = QDir::cleanPath(ProgramDirectory() + QStringLiteral("../Zemlo") + kVorigJaar);
+    const QString map = QDir::cleanPath(ProgramDirectory() + QStringLiteral("../Zemlo") + VorigJaar());
     return QFileInfo(ZemloOudBestand(map)).isFile() ? MetScheidingsteken(QDir::toNativeSeparators(map)) : QString();
 }
 
 QString ConversieVraag() {
     return QStringLiteral("De conversie wordt opgestart. De nieuwe en aangepaste gegevens worden vanuit Zemlo") +
-           kVorigJaar + QStringLiteral(" overgenomen.\n\r\n\rWilt u doorgaan?");
+           VorigJaar() + QStringLiteral(" overgenomen.\n\r\n\rWilt u doorgaan?");
 }
 
 TZemloConversie::TZemloConversie(TdmMain& data, TOrvADOConnection& oud, const QString& map)
@@ -144,13 +146,13 @@ std::optional<QString> TZemloConversie::SetZemloOldConnection() {
     return WithPrefix(Prefix("SetZemloOldConnection"), [&]() -> std::optional<QString> {
         const QString bestand = ZemloOudBestand(FMap);
         if (!QFileInfo(bestand).isFile())
-            return QStringLiteral("U dient de programmadirectory voor Zemlo") + kVorigJaar +
+            return QStringLiteral("U dient de programmadirectory voor Zemlo") + VorigJaar() +
                    QStringLiteral(" aan te passen. De huidige directory is niet geldig.");
         if (IsAccessFile(bestand))
             FOud.OpenAccessFile(bestand);
         else if (!FData.ConnectToZemloDatabase(FOud, QLatin1String(kScrambledPassword), bestand))
             return QString();
-        WithPrefix(QStringLiteral("De Zemlo%1 database \"%2\" kan niet worden gebruikt: ").arg(kVorigJaar, bestand),
+        WithPrefix(QStringLiteral("De Zemlo%1 database \"%2\" kan niet worden gebruikt: ").arg(VorigJaar(), bestand),
                    [&] { EisTabellen(FOud, OudeTabellen()); });
         FVerbonden = FOud.Connected();
         return FVerbonden ? std::nullopt : std::optional<QString>(QString());

@@ -2,6 +2,7 @@
 
 #include "controls/OrvComp.h"
 #include "core/OrvMessages.h"
+#include "core/uBelastingjaar.h"
 #include "core/uConst.h"
 #include "core/uUtils.h"
 #include "exchange/uQueltKoppeling.h"
@@ -66,7 +67,7 @@ void TfrmQueltKoppeling::btnBladerenClick() {
     odQuelt.setFileMode(QFileDialog::ExistingFile);
     // The payroll program's folder, found by the program or, where only the payroll database is installed
     // (as on this platform), by that database.
-    const QString programma = QLatin1String(kQueltProgramFile);
+    const QString programma = QueltProgrammaNaam(Belastingjaar::Jaar());
     const QString database = QueltDatabaseBestand(QString());
     odQuelt.setNameFilter(QStringLiteral("Quelt2024 (%1 %2)").arg(programma, database));
     const QString map = QFileInfo(edQueltMap->text()).path();

@@ -2,6 +2,7 @@
 
 #include "binding/OrvQuery.h"
 #include "core/dMain.h"
+#include "core/uBelastingjaar.h"
 #include "core/uConst.h"
 #include "core/uFilter.h"
 #include "platform/Progress.h"
@@ -126,12 +127,14 @@ double Overschrijding(double vrijeRuimte, double kosten) {
 }
 
 double Eindheffing(double vrijeRuimte, double kosten) {
-    return std::round(Overschrijding(vrijeRuimte, kosten) * kEindheffingTarief * 100.0) / 100.0;
+    return std::round(Overschrijding(vrijeRuimte, kosten) * Belastingjaar::Regels().EindheffingTarief * 100.0) / 100.0;
 }
 
 QString AangifteTijdvak(int aangiftetijdvak) {
-    return aangiftetijdvak == kAangifteTijdvakVierWeken ? QStringLiteral("2e vier weken 2025")
-                                                        : QStringLiteral("februari 2025");
+    // Declared in the return over the second period of the next year.
+    const QString volgendJaar = QString::number(Belastingjaar::Jaar() + 1);
+    return aangiftetijdvak == kAangifteTijdvakVierWeken ? QStringLiteral("2e vier weken ") + volgendJaar
+                                                        : QStringLiteral("februari ") + volgendJaar;
 }
 
 QString AdviesTekst(double verschil) {

@@ -14,9 +14,6 @@ class QTextStream;
 class TDataSet;
 class TOrvADOConnection;
 
-// The levy on the excess over the free space: 80 %.
-inline constexpr double kEindheffingTarief = 0.80;
-
 struct TRapportRegel {
     qint64 WerkgeverId = 0;  // for a concern: its member with the largest wage sum
     QVariant ConcernId;      // NULL for an employer without a concern

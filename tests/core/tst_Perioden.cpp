@@ -114,8 +114,8 @@ void TestPerioden::vierWekenTabel() {
     QFETCH(int, periode);
     QFETCH(QDate, van);
     QFETCH(QDate, tot);
-    QCOMPARE(HerleidDagInTijdvak(2, periode, false, StartWeek1Van2024()), van);
-    QCOMPARE(HerleidDagInTijdvak(2, periode, true, StartWeek1Van2024()), tot);
+    QCOMPARE(HerleidDagInTijdvak(2, periode, false, StartWeek1VanHetJaar()), van);
+    QCOMPARE(HerleidDagInTijdvak(2, periode, true, StartWeek1VanHetJaar()), tot);
 }
 
 void TestPerioden::maandGrenzen_data() {
@@ -134,17 +134,17 @@ void TestPerioden::maandGrenzen() {
     QFETCH(int, maand);
     QFETCH(QDate, van);
     QFETCH(QDate, tot);
-    QCOMPARE(HerleidDagInTijdvak(1, maand, false, StartWeek1Van2024()), van);
-    QCOMPARE(HerleidDagInTijdvak(1, maand, true, StartWeek1Van2024()), tot);
+    QCOMPARE(HerleidDagInTijdvak(1, maand, false, StartWeek1VanHetJaar()), van);
+    QCOMPARE(HerleidDagInTijdvak(1, maand, true, StartWeek1VanHetJaar()), tot);
 }
 
 void TestPerioden::andereSoortEnAfkappen() {
-    QCOMPARE(HerleidDagInTijdvak(0, 5, true, StartWeek1Van2024()), QDate(2024, 1, 1));
-    QCOMPARE(HerleidDagInTijdvak(3, 5, false, StartWeek1Van2024()), QDate(2024, 1, 1));
+    QCOMPARE(HerleidDagInTijdvak(0, 5, true, StartWeek1VanHetJaar()), QDate(2024, 1, 1));
+    QCOMPARE(HerleidDagInTijdvak(3, 5, false, StartWeek1VanHetJaar()), QDate(2024, 1, 1));
     // A four-week period beyond the year ends on its last day.
-    QCOMPARE(HerleidDagInTijdvak(2, 14, false, StartWeek1Van2024()), QDate(2024, 12, 30));
-    QCOMPARE(HerleidDagInTijdvak(2, 14, true, StartWeek1Van2024()), QDate(2024, 12, 31));
-    QCOMPARE(HerleidDagInTijdvak(2, 15, false, StartWeek1Van2024()), QDate(2024, 12, 31));
+    QCOMPARE(HerleidDagInTijdvak(2, 14, false, StartWeek1VanHetJaar()), QDate(2024, 12, 30));
+    QCOMPARE(HerleidDagInTijdvak(2, 14, true, StartWeek1VanHetJaar()), QDate(2024, 12, 31));
+    QCOMPARE(HerleidDagInTijdvak(2, 15, false, StartWeek1VanHetJaar()), QDate(2024, 12, 31));
 }
 
 void TestPerioden::startWeek1_data() {

@@ -1,0 +1,74 @@
+#include "core/uBelastingjaar.h"
+
+#include "core/uConst.h"
+#include "core/uUtils.h"
+#include "support/OrvErrors.h"
+
+#include <array>
+
+namespace {
+// Sources: the Wet op de loonbelasting 1964, art. 31a, in the wording of each year (2023: 3.00 % after the
+// Belastingplan 2023 raise; 2024: 1.92 %; 2025 and 2026: 2.00 %; 2027: 2.16 %, Belastingplan 2027); the rate
+// above the border and the 80 % levy are unchanged in these years.
+constexpr std::array<TJaarRegels, 5> kRegels = {{
+    {2023, 400000, 0.0300, 0.0118, 0.80},
+    {2024, 400000, 0.0192, 0.0118, 0.80},
+    {2025, 400000, 0.0200, 0.0118, 0.80},
+    {2026, 400000, 0.0200, 0.0118, 0.80},
+    {2027, 400000, 0.0216, 0.0118, 0.80},
+}};
+static_assert(kRegels.front().Jaar == kEersteBelastingjaar && kRegels.back().Jaar == kLaatsteBelastingjaar);
+
+int huidigJaar = kJaarZonderVastlegging;
+}
+
+bool IsBekendBelastingjaar(int jaar) { return jaar >= kEersteBelastingjaar && jaar <= kLaatsteBelastingjaar; }
+
+const TJaarRegels& RegelsVan(int jaar) {
+    if (!IsBekendBelastingjaar(jaar))
+        throw EOrvError(QStringLiteral("Het belastingjaar %1 wordt niet ondersteund; kies een jaar van %2 tot en met %3.")
+                            .arg(jaar)
+                            .arg(kEersteBelastingjaar)
+                            .arg(kLaatsteBelastingjaar));
+    return kRegels[std::size_t(jaar - kEersteBelastingjaar)];
+}
+
+int Belastingjaar::Jaar() { return huidigJaar; }
+
+void Belastingjaar::Stel(int jaar) { huidigJaar = RegelsVan(jaar).Jaar; }
+
+int JaarVanDatabase(TOrvADOConnection* connection, const QString& bestand) {
+    const QString waarde = GetDBParamValue(connection, QLatin1String(kParamBelastingjaar));
+    if (waarde.isEmpty()) return kJaarZonderVastlegging;
+    bool ok = false;
+    const int jaar = waarde.trimmed().toInt(&ok);
+    if (!ok || !IsBekendBelastingjaar(jaar))
+        throw EOrvError(QStringLiteral("De database \"%1\" is van een belastingjaar dat dit programma niet kent (\"%2\").")
+                            .arg(bestand, waarde));
+    return jaar;
+}
+
+void EisJaarVanDatabase(TOrvADOConnection* connection, const QString& bestand, int jaar) {
+    const int jaarVanDatabase = JaarVanDatabase(connection, bestand);
+    if (jaarVanDatabase != jaar)
+        throw EOrvError(
+            QStringLiteral("De database \"%1\" is van het belastingjaar %2; hier kan alleen een database van %3 worden "
+                           "gebruikt.")
+                .arg(bestand)
+                .arg(jaarVanDatabase)
+                .arg(jaar));
+}
+
+void LegJaarVast(TOrvADOConnection* connection, int jaar) {
+    SetDBParamValue(connection, QLatin1String(kParamBelastingjaar), QString::number(RegelsVan(jaar).Jaar));
+}
+
+QString ZemloNaam(int jaar) { return QStringLiteral("Zemlo") + QString::number(jaar); }
+
+QString QueltNaam() { return QStringLiteral("Quelt") + QString::number(Belastingjaar::Jaar()); }
+
+QString QueltProgrammaNaam(int jaar) { return QStringLiteral("Quelt%1.exe").arg(jaar); }
+
+QString QueltDatabaseNaam(int jaar) { return QStringLiteral("QueltX%1.mdb").arg(jaar); }
+
+QString PavendaNaam(int jaar) { return QStringLiteral("Pavenda ") + QString::number(jaar); }
