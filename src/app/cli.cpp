@@ -6,6 +6,7 @@
 #include "core/DemoData.h"
 #include "core/OverviewCsv.h"
 #include "core/dMain.h"
+#include "core/uBelastingjaar.h"
 #include "core/uCompactDatabase.h"
 #include "core/uConst.h"
 #include "core/uFilter.h"
@@ -39,8 +40,8 @@ const char* const kUsage =
     "Gebruik:\n"
     "  zemlo-cli overzicht --db BESTAND [--exclusief-proforma] [--concern ID] [--werkgever ID]\n"
     "  zemlo-cli rapport --db BESTAND [--exclusief-proforma] [--pdf UIT] [--xlsx UIT] [--csv] [--concernadvies]\n"
-    "  zemlo-cli nieuwe-database BESTAND [--conversie]\n"
-    "  zemlo-cli demo BESTAND [--werkgevers N] [--seed S] [--quelt]\n"
+    "  zemlo-cli nieuwe-database BESTAND [--jaar J] [--conversie]\n"
+    "  zemlo-cli demo BESTAND [--jaar J] [--werkgevers N] [--seed S] [--quelt]\n"
     "  zemlo-cli koppeling --db BESTAND [MAP]\n"
     "  zemlo-cli importeer-werkgevers --db BESTAND\n"
     "  zemlo-cli importeer-loonsommen --db BESTAND\n"
@@ -90,10 +91,18 @@ private:
 };
 
 // Opens the database of a command's --db with the checks of the program's start-up: a file the program
-// refuses, another program's database among them, is refused with a message naming it.
+// refuses, another program's database among them, is refused with a message naming it. The command then
+// computes with the database's own year.
 void OpenDatabase(TOrvADOConnection& connection, const QString& path, const QString& mode) {
     ConnectDatabase(connection, path, QString(), mode);
     RequireZemloTables(connection.Handle(), path);
+    Belastingjaar::Stel(JaarVanDatabase(&connection, path));
+}
+
+// The year a new database is made for: --jaar, else the year the program starts in (2024). A year the program does not
+// serve is refused before anything is written.
+void StelJaarVoorNieuweDatabase(const TArguments& a) {
+    if (a.Has(QStringLiteral("--jaar"))) Belastingjaar::Stel(BelastingjaarUit(a.Value(QStringLiteral("--jaar"))));
 }
 
 int Overzicht(const QStringList& args) {
@@ -117,8 +126,9 @@ int Overzicht(const QStringList& args) {
 // With --conversie the database carries the marker of a database prepared for the new year: the first start
 // offers the conversion.
 int NieuweDatabase(const QStringList& args) {
-    const TArguments a(args, {QStringLiteral("--conversie")}, {});
+    const TArguments a(args, {QStringLiteral("--conversie")}, {QStringLiteral("--jaar")});
     if (a.Positional().size() != 1) throw EUsage{QStringLiteral("nieuwe-database: geef precies één BESTAND")};
+    StelJaarVoorNieuweDatabase(a);
     CreateDeliveredDatabase(a.Positional().first());
     if (a.Has(QStringLiteral("--conversie"))) {
         TOrvADOConnection connection;
@@ -128,10 +138,12 @@ int NieuweDatabase(const QStringList& args) {
     return 0;
 }
 
-// With --quelt also a payroll database QueltX2024.mdb beside the file, linked from the demo database.
+// With --quelt also the year's payroll database (QueltX2026.mdb) beside the file, linked from the demo database.
 int Demo(const QStringList& args) {
-    const TArguments a(args, {QStringLiteral("--quelt")}, {QStringLiteral("--werkgevers"), QStringLiteral("--seed")});
+    const TArguments a(args, {QStringLiteral("--quelt")},
+                       {QStringLiteral("--werkgevers"), QStringLiteral("--seed"), QStringLiteral("--jaar")});
     if (a.Positional().size() != 1) throw EUsage{QStringLiteral("demo: geef precies één BESTAND")};
+    StelJaarVoorNieuweDatabase(a);
     TDemoOptions options;
     options.Werkgevers = int(a.Number(QStringLiteral("--werkgevers"), options.Werkgevers));
     options.Seed = quint32(a.Number(QStringLiteral("--seed"), options.Seed));

@@ -1,5 +1,7 @@
 #include "core/DeliveredDatabase.h"
 
+#include "core/uBelastingjaar.h"
+#include "core/uConst.h"
 #include "platform/SqliteEngine.h"
 #include "support/OrvErrors.h"
 
@@ -14,8 +16,13 @@ QString Script(const QString& resource) {
 }
 
 void CreateDeliveredDatabase(const QString& path) {
-    WithPrefix(QStringLiteral("CreateDeliveredDatabase: "),
-               [&] { TSqliteDatabase::CreateFromScript(path, Script(QStringLiteral(":/db/Zemlo2024.sql"))); });
+    WithPrefix(QStringLiteral("CreateDeliveredDatabase: "), [&] {
+        // The database knows the year it is made for, in the same step as its tables.
+        const QString jaar = QStringLiteral("INSERT INTO dbparams (param_cd, param_value) VALUES ('%1', '%2');\n")
+                                 .arg(QString::fromLatin1(kParamBelastingjaar).toLower())
+                                 .arg(Belastingjaar::Jaar());
+        TSqliteDatabase::CreateFromScript(path, Script(QStringLiteral(":/db/Zemlo2024.sql")) + jaar);
+    });
 }
 
 void CreateQueltDatabase(const QString& path) {

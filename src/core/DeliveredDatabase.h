@@ -4,6 +4,6 @@
 
 #include <QString>
 
-// Both refuse to overwrite an existing file.
+// Both refuse to overwrite an existing file. The delivered database records the year the program works in.
 void CreateDeliveredDatabase(const QString& path);
 void CreateQueltDatabase(const QString& path);

@@ -2,6 +2,7 @@
 
 #include "binding/OrvADOConnection.h"
 #include "core/DeliveredDatabase.h"
+#include "core/uBelastingjaar.h"
 #include "platform/Clock.h"
 #include "platform/SqliteEngine.h"
 #include "support/OrvErrors.h"
@@ -212,16 +213,17 @@ void CreateDemoQueltDatabase(const QString& path, TOrvADOConnection& zemlo, cons
                                                   ":Ingang, :LHNr, :Naam, :Tijdvak)"));
             TInsert booking(quelt, QStringLiteral("INSERT INTO BoekingsKolommen (Werkgeversnummer, Kolomboeking, "
                                                   "KolomBedrag, Boekingsdatum) VALUES (:Nr, :Kolom, :Bedrag, :Datum)"));
-            const QDate eersteDag(2023, 12, 1);
-            const int dagen = int(eersteDag.daysTo(QDate(2025, 1, 31))) + 1;
+            const int jaar = Belastingjaar::Jaar();
+            const QDate eersteDag(jaar - 1, 12, 1);
+            const int dagen = int(eersteDag.daysTo(QDate(jaar + 1, 1, 31))) + 1;
             const int loonBoekingenPerPeriode = std::max(1, options.BoekingenPerWerkgever / 2 / 13);
             static const int kAndereKolommen[] = {1, 3, 6, 15, 16, 20};
             for (size_t i = 0; i < werkgevers.size(); ++i) {
                 const TDemoWerkgever& w = werkgevers[i];
                 const qint64 nummer = 1001 + qint64(i);
-                // The current version starts in 2024 or earlier; older ones a year or two before it, under an
+                // The current version starts in the year or earlier; older ones a year or two before it, under an
                 // earlier name and sometimes the other kind.
-                QDate ingang = random.bounded(3) == 0 ? QDate(2024, 1 + random.bounded(6), 1) : QDate(2023, 1, 1);
+                QDate ingang = random.bounded(3) == 0 ? QDate(jaar, 1 + random.bounded(6), 1) : QDate(jaar - 1, 1, 1);
                 QDate tot;  // the start of the next newer version
                 const int versies = 1 + random.bounded(3);
                 for (int v = 0; v < versies; ++v) {

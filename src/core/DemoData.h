@@ -25,7 +25,8 @@ struct TDemoQueltOptions {
     quint32 Seed = 2024;
     double Bekend = 0.75;  // about this share of the program's employers is known to the payroll
     int Onbekend = 6;      // payroll employers the program does not know
-    // Per employer, dated from December 2023 to January 2025; about half in column 14 (the wage).
+    // Per employer, dated from the December before the year to the January after it; about half in column 14
+    // (the wage).
     int BoekingenPerWerkgever = 150;
 };
 

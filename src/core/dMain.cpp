@@ -95,7 +95,7 @@ int TdmMain::Shutdown() {
 }
 
 bool TdmMain::ConnectToZemloDatabase(TOrvADOConnection& connection, const QString& scrambledPassword,
-                                     const QString& fullPath) {
+                                     const QString& fullPath, int jaar) {
     return WithPrefix(QStringLiteral("ConnectToZemloDatabase: "), [&] {
         // A failed open leaves the connection unusable.
         auto failed = qScopeGuard([&] { MakeUnusable(connection); });
@@ -103,6 +103,7 @@ bool TdmMain::ConnectToZemloDatabase(TOrvADOConnection& connection, const QStrin
         const QString location = fullPath.isEmpty() ? ZemloDatabasePath() : fullPath;
         ConnectDatabase(connection, location, UnscramblePassword(scrambledPassword), QStringLiteral("Share Exclusive"));
         RequireZemloTables(connection.Handle(), location);
+        EisJaarVanDatabase(&connection, location, jaar);
         if (&connection == ADOConnectionZemlo && connection.Connected() &&
             QFileInfo(location) == QFileInfo(ZemloDatabasePath()))
             FOwnDatabaseOpened = true;

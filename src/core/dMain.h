@@ -4,6 +4,7 @@
 
 #include "binding/OrvADOConnection.h"
 #include "binding/OrvQuery.h"
+#include "core/uBelastingjaar.h"
 
 #include <QObject>
 
@@ -15,7 +16,8 @@ class TFilter;
 void ConnectDatabase(TOrvADOConnection& connection, const QString& location, const QString& password,
                      const QString& mode);
 
-// The program's own database at its default location: the program directory's Zemlo2024.mdb.
+// The program's own database at its default location: the program directory's database of the year the program
+// works in (Zemlo2026.mdb).
 QString ZemloDatabasePath();
 
 // The connection string that names no usable database.
@@ -36,11 +38,11 @@ public:
     TOrvADOConnection* ADOConnectionQuelt;
     TOrvQuery* qryWerkgevers;
 
-    // Opens the own database exclusively; an empty path means the program directory's Zemlo2024.mdb. A file
-    // without the program's tables is refused. Opening that file with ADOConnectionZemlo makes Shutdown
-    // compact it.
+    // Opens the own database exclusively; an empty path means the program directory's database of the edition
+    // (Zemlo2026.mdb). A file without the program's tables, or of another year than jaar, is refused unchanged.
+    // Opening that file with ADOConnectionZemlo makes Shutdown compact it.
     bool ConnectToZemloDatabase(TOrvADOConnection& connection, const QString& scrambledPassword,
-                                const QString& fullPath);
+                                const QString& fullPath, int jaar = Belastingjaar::Jaar());
     // Opens the payroll database shared.
     bool ConnectToQueltDatabase(const QString& databaseFile);
 

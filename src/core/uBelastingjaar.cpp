@@ -1,7 +1,9 @@
 #include "core/uBelastingjaar.h"
 
+#include "binding/OrvADOConnection.h"
 #include "core/uConst.h"
 #include "core/uUtils.h"
+#include "platform/SqliteEngine.h"
 #include "support/OrvErrors.h"
 
 #include <array>
@@ -20,47 +22,66 @@ constexpr std::array<TJaarRegels, 5> kRegels = {{
 static_assert(kRegels.front().Jaar == kEersteBelastingjaar && kRegels.back().Jaar == kLaatsteBelastingjaar);
 
 int huidigJaar = kJaarZonderVastlegging;
+
+[[noreturn]] void Onbekend(const QString& jaar) {
+    throw EOrvError(QStringLiteral("Het belastingjaar %1 wordt niet ondersteund; kies een jaar van %2 tot en met %3.")
+                        .arg(jaar)
+                        .arg(kEersteBelastingjaar)
+                        .arg(kLaatsteBelastingjaar));
+}
 }
 
 bool IsBekendBelastingjaar(int jaar) { return jaar >= kEersteBelastingjaar && jaar <= kLaatsteBelastingjaar; }
 
 const TJaarRegels& RegelsVan(int jaar) {
-    if (!IsBekendBelastingjaar(jaar))
-        throw EOrvError(QStringLiteral("Het belastingjaar %1 wordt niet ondersteund; kies een jaar van %2 tot en met %3.")
-                            .arg(jaar)
-                            .arg(kEersteBelastingjaar)
-                            .arg(kLaatsteBelastingjaar));
+    if (!IsBekendBelastingjaar(jaar)) Onbekend(QString::number(jaar));
     return kRegels[std::size_t(jaar - kEersteBelastingjaar)];
+}
+
+int BelastingjaarUit(const QString& tekst) {
+    bool ok = false;
+    const int jaar = tekst.trimmed().toInt(&ok);
+    if (!ok || !IsBekendBelastingjaar(jaar)) Onbekend(QStringLiteral("\"%1\"").arg(tekst));
+    return jaar;
 }
 
 int Belastingjaar::Jaar() { return huidigJaar; }
 
 void Belastingjaar::Stel(int jaar) { huidigJaar = RegelsVan(jaar).Jaar; }
 
+namespace {
+// The recorded year's text; empty when the database records none.
+QString VastgelegdJaar(TOrvADOConnection* connection) {
+    TSqliteStatement tabel(
+        connection->Handle(),
+        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'dbparams'"));
+    if (!tabel.Step() || tabel.ColumnValue(0).toInt() == 0) return QString();
+    return GetDBParamValue(connection, QLatin1String(kParamBelastingjaar)).trimmed();
+}
+}
+
 int JaarVanDatabase(TOrvADOConnection* connection, const QString& bestand) {
-    const QString waarde = GetDBParamValue(connection, QLatin1String(kParamBelastingjaar));
+    const QString waarde = VastgelegdJaar(connection);
     if (waarde.isEmpty()) return kJaarZonderVastlegging;
     bool ok = false;
-    const int jaar = waarde.trimmed().toInt(&ok);
+    const int jaar = waarde.toInt(&ok);
     if (!ok || !IsBekendBelastingjaar(jaar))
-        throw EOrvError(QStringLiteral("De database \"%1\" is van een belastingjaar dat dit programma niet kent (\"%2\").")
-                            .arg(bestand, waarde));
+        throw EOrvError(
+            QStringLiteral("De database \"%1\" is van een belastingjaar dat dit programma niet kent (\"%2\").")
+                .arg(bestand, waarde));
     return jaar;
 }
 
 void EisJaarVanDatabase(TOrvADOConnection* connection, const QString& bestand, int jaar) {
     const int jaarVanDatabase = JaarVanDatabase(connection, bestand);
-    if (jaarVanDatabase != jaar)
-        throw EOrvError(
-            QStringLiteral("De database \"%1\" is van het belastingjaar %2; hier kan alleen een database van %3 worden "
-                           "gebruikt.")
-                .arg(bestand)
-                .arg(jaarVanDatabase)
-                .arg(jaar));
-}
-
-void LegJaarVast(TOrvADOConnection* connection, int jaar) {
-    SetDBParamValue(connection, QLatin1String(kParamBelastingjaar), QString::number(RegelsVan(jaar).Jaar));
+    if (jaarVanDatabase == jaar) return;
+    if (jaar == kJaarZonderVastlegging - 1 && VastgelegdJaar(connection).isEmpty()) return;
+    throw EOrvError(
+        QStringLiteral("De database \"%1\" is van het belastingjaar %2; hier kan alleen een database van %3 "
+                       "worden gebruikt. Er is niets gewijzigd.")
+            .arg(bestand)
+            .arg(jaarVanDatabase)
+            .arg(jaar));
 }
 
 QString ZemloNaam(int jaar) { return QStringLiteral("Zemlo") + QString::number(jaar); }

@@ -23,6 +23,8 @@ struct TJaarRegels {
 bool IsBekendBelastingjaar(int jaar);
 // The rules of a year the program serves; raises EOrvError for any other year.
 const TJaarRegels& RegelsVan(int jaar);
+// The year written in text ("2026"); raises EOrvError naming the text when it is no year the program serves.
+int BelastingjaarUit(const QString& tekst);
 
 namespace Belastingjaar {
 // The year the program works in; 2024 until one is set.
@@ -32,13 +34,13 @@ void Stel(int jaar);
 inline const TJaarRegels& Regels() { return RegelsVan(Jaar()); }
 }
 
-// The year of the database: its dbparams key Belastingjaar, or 2024 when it stores none. Raises EOrvError
-// naming the file when the key holds no year the program serves.
+// The year of the database: its dbparams key Belastingjaar, or 2024 when it records none (no key, or no
+// dbparams at all, as in last year's Access file). Raises EOrvError naming the file when the key holds no
+// year the program serves.
 int JaarVanDatabase(TOrvADOConnection* connection, const QString& bestand);
-// Raises EOrvError naming the file and both years when the database is of another year than jaar.
+// Raises EOrvError naming the file and both years when the database is of another year than jaar. A database
+// that records no year was made before databases recorded theirs: it is of 2024, or of the year before.
 void EisJaarVanDatabase(TOrvADOConnection* connection, const QString& bestand, int jaar);
-// Records the year in a database (a new one: the key is never changed afterwards).
-void LegJaarVast(TOrvADOConnection* connection, int jaar);
 
 // The file names of an edition: "Zemlo2026" (program, and with ".mdb" its database, with ".CHM" its help
 // file), the payroll program "Quelt2026.exe" and its database "QueltX2026.mdb".

@@ -223,7 +223,9 @@ std::optional<QString> TAuditfileImport::Controleer() {
         std::array<int, 367> periodeVanDag;
         periodeVanDag.fill(1);
         for (int p = 1; p <= AantalPerioden(soort); ++p) {
-            const int eerste = std::max(1, HerleidDagInTijdvak(soort, p, false, StartWeek1VanHetJaar()).dayOfYear());
+            // The first period may begin in the December before: from New Year's Day then.
+            const QDate begin = HerleidDagInTijdvak(soort, p, false, StartWeek1VanHetJaar());
+            const int eerste = begin < nieuwjaar ? 1 : begin.dayOfYear();
             for (int dag = eerste; dag <= nieuwjaar.daysInYear(); ++dag) periodeVanDag[size_t(dag)] = p;
         }
         for (size_t c = 0; c < categorieen.size(); ++c) {

@@ -21,7 +21,7 @@ private:
 };
 
 // Brings the definitive wage sums of every employer known to both programs up to date for every period of
-// 2024; provisional wage sums are never touched, and a period without bookings keeps its wage sums. A
+// the year; provisional wage sums are never touched, and a period without bookings keeps its wage sums. A
 // booking that is no amount, or a wage sum the numeric edit cannot show, ends the run with nothing changed.
 class TLoonsommenImport : public TQueltUitwisseling {
 public:
@@ -34,8 +34,8 @@ private:
 // Whether any payroll employer row has this return period kind.
 bool BestaanWerkgeversMetAangifteTijvak(TOrvADOConnection* connection, int aangifteTijdvak);
 
-// The days whose bookings count for a period of the kind, both inclusive: the period of 2024, where the
-// last period of the year runs on to 31 January 2025 for the bookings made in January.
+// The days whose bookings count for a period of the kind, both inclusive: the period of the year, where the
+// last period of the year runs on to 31 January of the next year for the bookings made in January.
 struct TImportTijdvak {
     QDate Begin;
     QDate Eind;

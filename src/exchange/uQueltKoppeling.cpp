@@ -90,9 +90,7 @@ void EisTabellen(TOrvADOConnection& connection, const std::vector<TTabelEis>& ta
                         ontbreekt.last() + QStringLiteral(" ontbreken."));
 }
 
-QString QueltDatabaseBestand(const QString& koppeling) {
-    return koppeling + QueltDatabaseNaam(Belastingjaar::Jaar());
-}
+QString QueltDatabaseBestand(const QString& koppeling) { return koppeling + QueltDatabaseNaam(Belastingjaar::Jaar()); }
 
 void SaveQueltKoppeling(TOrvADOConnection* connection, const QString& koppeling) {
     WithPrefix(QStringLiteral("SaveQueltKoppeling: "),

@@ -14,7 +14,8 @@ class TdmMain;
 class TOrvADOConnection;
 class TSqliteStatement;
 
-// The payroll database of a link: the link followed by "QueltX2024.mdb", with no separator put between.
+// The payroll database of a link: the link followed by the year's "QueltX2026.mdb", with no separator put
+// between.
 QString QueltDatabaseBestand(const QString& koppeling);
 
 // Stores the link in dbparams; an empty link is refused there.

@@ -148,12 +148,18 @@ std::optional<QString> TZemloConversie::SetZemloOldConnection() {
         if (!QFileInfo(bestand).isFile())
             return QStringLiteral("U dient de programmadirectory voor Zemlo") + VorigJaar() +
                    QStringLiteral(" aan te passen. De huidige directory is niet geldig.");
-        if (IsAccessFile(bestand))
+        const int vorigJaar = Belastingjaar::Jaar() - 1;
+        const bool access = IsAccessFile(bestand);
+        if (access)
             FOud.OpenAccessFile(bestand);
-        else if (!FData.ConnectToZemloDatabase(FOud, QLatin1String(kScrambledPassword), bestand))
+        else if (!FData.ConnectToZemloDatabase(FOud, QLatin1String(kScrambledPassword), bestand, vorigJaar))
             return QString();
         WithPrefix(QStringLiteral("De Zemlo%1 database \"%2\" kan niet worden gebruikt: ").arg(VorigJaar(), bestand),
-                   [&] { EisTabellen(FOud, OudeTabellen()); });
+                   [&] {
+                       EisTabellen(FOud, OudeTabellen());
+                       // The program's own databases had their year checked when they were opened.
+                       if (access) EisJaarVanDatabase(&FOud, bestand, vorigJaar);
+                   });
         FVerbonden = FOud.Connected();
         return FVerbonden ? std::nullopt : std::optional<QString>(QString());
     });

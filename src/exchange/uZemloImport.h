@@ -14,10 +14,11 @@
 class TdmMain;
 class TOrvADOConnection;
 
-// Last year's database in its program directory: the folder, a separator added when missing, "Zemlo2023.mdb".
+// Last year's database in its program directory: the folder, a separator added when missing, and last year's
+// database name ("Zemlo2025.mdb" for 2026).
 QString ZemloOudBestand(const QString& map);
 
-// The folder proposed for last year's program: "Zemlo2023" beside the program's own folder when it holds
+// The folder proposed for last year's program: "Zemlo2025" (for 2026) beside the program's own folder when it holds
 // last year's database, with a trailing separator; else empty.
 QString VoorgesteldeZemloMap();
 

@@ -50,7 +50,8 @@ struct TRapportage {
 double Overschrijding(double vrijeRuimte, double kosten);
 // The levy on the excess, in whole cents.
 double Eindheffing(double vrijeRuimte, double kosten);
-// The return over the second period of 2025 for a return period kind (1 month, 2 four weeks).
+// The return over the second period of the next year for a return period kind (1 month, 2 four weeks):
+// "februari 2027" or "2e vier weken 2027" for 2026.
 QString AangifteTijdvak(int aangiftetijdvak);
 // "Concernregeling voordeliger", "Apart aangeven voordeliger" or "Geen verschil", to the cent.
 QString AdviesTekst(double verschil);

@@ -1,6 +1,8 @@
 #include "binding/OrvADOConnection.h"
 #include "binding/OrvQuery.h"
+#include "core/uBelastingjaar.h"
 #include "core/uUtils.h"
+#include "exchange/uQueltImport.h"
 #include "testlib/TestDatabase.h"
 
 #include <QtTest>
@@ -8,6 +10,7 @@
 class TestPerioden : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void cleanup() { Belastingjaar::Stel(kJaarZonderVastlegging); }
     void periodeTeksten_data();
     void periodeTeksten();
     void populatePeriode();
@@ -96,6 +99,7 @@ void TestPerioden::sqlTextsRunOnDatabase() {
 }
 
 void TestPerioden::vierWekenTabel_data() {
+    QTest::addColumn<int>("jaar");
     QTest::addColumn<int>("periode");
     QTest::addColumn<QDate>("van");
     QTest::addColumn<QDate>("tot");
@@ -106,34 +110,56 @@ void TestPerioden::vierWekenTabel_data() {
         {"2024-09-09", "2024-10-06"}, {"2024-10-07", "2024-11-03"}, {"2024-11-04", "2024-12-01"},
         {"2024-12-02", "2024-12-29"}};
     for (int p = 1; p <= 13; ++p)
-        QTest::addRow("periode %d", p) << p << QDate::fromString(tabel[p - 1][0], Qt::ISODate)
-                                       << QDate::fromString(tabel[p - 1][1], Qt::ISODate);
+        QTest::addRow("2024 periode %d", p) << 2024 << p << QDate::fromString(tabel[p - 1][0], Qt::ISODate)
+                                            << QDate::fromString(tabel[p - 1][1], Qt::ISODate);
+    // The other years at their borders: ISO week 1 begins in the December before for 2025 and 2026, and
+    // after New Year's Day for 2023 and 2027; 2026 has 53 weeks; the last period ends at the year's end.
+    QTest::newRow("2023 periode 1") << 2023 << 1 << QDate(2023, 1, 2) << QDate(2023, 1, 29);
+    QTest::newRow("2023 periode 13") << 2023 << 13 << QDate(2023, 12, 4) << QDate(2023, 12, 31);
+    QTest::newRow("2025 periode 1") << 2025 << 1 << QDate(2024, 12, 30) << QDate(2025, 1, 26);
+    QTest::newRow("2025 periode 13") << 2025 << 13 << QDate(2025, 12, 1) << QDate(2025, 12, 28);
+    QTest::newRow("2026 periode 1") << 2026 << 1 << QDate(2025, 12, 29) << QDate(2026, 1, 25);
+    QTest::newRow("2026 periode 2") << 2026 << 2 << QDate(2026, 1, 26) << QDate(2026, 2, 22);
+    QTest::newRow("2026 periode 13") << 2026 << 13 << QDate(2026, 11, 30) << QDate(2026, 12, 27);
+    QTest::newRow("2027 periode 1") << 2027 << 1 << QDate(2027, 1, 4) << QDate(2027, 1, 31);
+    QTest::newRow("2027 periode 13") << 2027 << 13 << QDate(2027, 12, 6) << QDate(2027, 12, 31);
 }
 
 void TestPerioden::vierWekenTabel() {
+    QFETCH(int, jaar);
     QFETCH(int, periode);
     QFETCH(QDate, van);
     QFETCH(QDate, tot);
+    Belastingjaar::Stel(jaar);
     QCOMPARE(HerleidDagInTijdvak(2, periode, false, StartWeek1VanHetJaar()), van);
     QCOMPARE(HerleidDagInTijdvak(2, periode, true, StartWeek1VanHetJaar()), tot);
+    // The payroll import reads the last period's bookings up to the end of January of the next year.
+    const TImportTijdvak import = ImportTijdvak(2, periode);
+    QCOMPARE(import.Begin, van);
+    QCOMPARE(import.Eind, periode == 13 ? QDate(jaar + 1, 1, 31) : tot);
 }
 
 void TestPerioden::maandGrenzen_data() {
+    QTest::addColumn<int>("jaar");
     QTest::addColumn<int>("maand");
     QTest::addColumn<QDate>("van");
     QTest::addColumn<QDate>("tot");
-    QTest::newRow("januari") << 1 << QDate(2024, 1, 1) << QDate(2024, 1, 31);
-    QTest::newRow("februari schrikkeljaar") << 2 << QDate(2024, 2, 1) << QDate(2024, 2, 29);
-    QTest::newRow("april") << 4 << QDate(2024, 4, 1) << QDate(2024, 4, 30);
-    QTest::newRow("december") << 12 << QDate(2024, 12, 1) << QDate(2024, 12, 31);
-    QTest::newRow("maand 13") << 13 << QDate(2024, 1, 1) << QDate(2024, 12, 31);
-    QTest::newRow("maand 0") << 0 << QDate(2024, 1, 1) << QDate(2024, 12, 31);
+    QTest::newRow("januari") << 2024 << 1 << QDate(2024, 1, 1) << QDate(2024, 1, 31);
+    QTest::newRow("februari schrikkeljaar") << 2024 << 2 << QDate(2024, 2, 1) << QDate(2024, 2, 29);
+    QTest::newRow("februari 2025") << 2025 << 2 << QDate(2025, 2, 1) << QDate(2025, 2, 28);
+    QTest::newRow("april") << 2024 << 4 << QDate(2024, 4, 1) << QDate(2024, 4, 30);
+    QTest::newRow("december") << 2024 << 12 << QDate(2024, 12, 1) << QDate(2024, 12, 31);
+    QTest::newRow("december 2027") << 2027 << 12 << QDate(2027, 12, 1) << QDate(2027, 12, 31);
+    QTest::newRow("maand 13") << 2024 << 13 << QDate(2024, 1, 1) << QDate(2024, 12, 31);
+    QTest::newRow("maand 0 in 2023") << 2023 << 0 << QDate(2023, 1, 1) << QDate(2023, 12, 31);
 }
 
 void TestPerioden::maandGrenzen() {
+    QFETCH(int, jaar);
     QFETCH(int, maand);
     QFETCH(QDate, van);
     QFETCH(QDate, tot);
+    Belastingjaar::Stel(jaar);
     QCOMPARE(HerleidDagInTijdvak(1, maand, false, StartWeek1VanHetJaar()), van);
     QCOMPARE(HerleidDagInTijdvak(1, maand, true, StartWeek1VanHetJaar()), tot);
 }

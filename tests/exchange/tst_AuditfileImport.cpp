@@ -2,6 +2,7 @@
 // which employer is proposed, what a second import replaces, and files that cannot be read.
 
 #include "binding/OrvADOConnection.h"
+#include "core/uBelastingjaar.h"
 #include "core/uUtils.h"
 #include "exchange/AuditfileFixture.h"
 #include "exchange/uAuditfileImport.h"
@@ -77,6 +78,7 @@ void tst_AuditfileImport::cleanup() {
     FZemlo.Close();
     FDb.reset();
     Clock::SetFixed(QDateTime());
+    Belastingjaar::Stel(kJaarZonderVastlegging);
 }
 
 TUitwisselingResultaat tst_AuditfileImport::Importeer(const QByteArray& inhoud, qint64 werkgever, const QString& naam) {
@@ -95,6 +97,7 @@ TAuditfileVoorstel tst_AuditfileImport::Voorstel(const QByteArray& inhoud, qint6
 void tst_AuditfileImport::regels_data() {
     QTest::addColumn<QByteArray>("inhoud");
     QTest::addColumn<bool>("vierWeken");
+    QTest::addColumn<int>("jaar");
     QTest::addColumn<QStringList>("regels");      // period|category|cost type|cents|bookings
     QTest::addColumn<QStringList>("weggelaten");  // reason|account|description|bookings|cents
 
@@ -102,20 +105,20 @@ void tst_AuditfileImport::regels_data() {
         << Auditfile(Transactie("2024-03-10", Regel("4425", "", "100.00", "D") + Regel("4425", "", "30.5", "C")) +
                      Transactie("2024-03-31", Regel("4425", "", "0.01", "d")))
                .toUtf8()
-        << false << QStringList{"3|Kerstpakket|1|6951|3"} << QStringList{};
+        << false << 2024 << QStringList{"3|Kerstpakket|1|6951|3"} << QStringList{};
     QTest::newRow("effDate before trDt; an empty effDate falls back")
         << Auditfile(Transactie("2024-01-31", Regel("4425", "2024-02-01", "10.00", "D") +
                                                   "<trLine><accID>4425</accID><effDate/><amnt>5.00</amnt>"
                                                   "<amntTp>D</amntTp></trLine>"))
                .toUtf8()
-        << false << QStringList{"1|Kerstpakket|1|500|1", "2|Kerstpakket|1|1000|1"} << QStringList{};
+        << false << 2024 << QStringList{"1|Kerstpakket|1|500|1", "2|Kerstpakket|1|1000|1"} << QStringList{};
     QTest::newRow("year borders, month employer")
         << Auditfile(Transactie("2024-06-01", Regel("4425", "2023-12-31", "1.00", "D") +
                                                   Regel("4425", "2024-01-01", "2.00", "D") +
                                                   Regel("4425", "2024-12-31", "3.00", "D") +
                                                   Regel("4425", "2025-01-01", "4.00", "C")))
                .toUtf8()
-        << false << QStringList{"1|Kerstpakket|1|200|1", "12|Kerstpakket|1|300|1"}
+        << false << 2024 << QStringList{"1|Kerstpakket|1|200|1", "12|Kerstpakket|1|300|1"}
         << QStringList{"3|4425|Kerstpakket|2|-300"};
     QTest::newRow("four-week employer: borders and the days after the last period")
         << Auditfile(Transactie("2024-01-28", Regel("4425", "", "1.00", "D")) +
@@ -123,20 +126,20 @@ void tst_AuditfileImport::regels_data() {
                      Transactie("2024-12-29", Regel("4425", "", "4.00", "D")) +
                      Transactie("2024-12-31", Regel("4425", "", "8.00", "D")))
                .toUtf8()
-        << true << QStringList{"1|Kerstpakket|1|100|1", "2|Kerstpakket|1|200|1", "13|Kerstpakket|1|1200|2"}
+        << true << 2024 << QStringList{"1|Kerstpakket|1|100|1", "2|Kerstpakket|1|200|1", "13|Kerstpakket|1|1200|2"}
         << QStringList{};
     QTest::newRow("shared and unknown accounts are left out; accounts trimmed, any case")
         << Auditfile(Transactie("2024-05-05", Regel(" 4310 ", "", "20.00", "D") + Regel("1000", "", "20.00", "C") +
                                                   Regel(" kst-a ", "", "7.00", "D")))
                .toUtf8()
-        << false << QStringList{"5|Laagste type|2|700|1"}
+        << false << 2024 << QStringList{"5|Laagste type|2|700|1"}
         << QStringList{"0|1000|Kas|1|-2000",
                        "1|4310|Reiskostenvergoeding boven 0,23 per km, Reiskostenvergoeding tot 0,23 per km|1|2000"};
     QTest::newRow("cost type: the only one, type 1 of several, none")
         << Auditfile(Transactie("2024-07-01", Regel("4990", "", "1.00", "D") + Regel("4950", "", "2.00", "D") +
                                                   Regel("4998", "", "3.00", "D")))
                .toUtf8()
-        << false << QStringList{"7|Mobiele telefoon|1|200|1", "7|Voorgeschoten zakelijke uitgaven|4|100|1"}
+        << false << 2024 << QStringList{"7|Mobiele telefoon|1|200|1", "7|Voorgeschoten zakelijke uitgaven|4|100|1"}
         << QStringList{"2|4998||1|300"};
     QTest::newRow("version 3.1, ISO-8859-1, unknown and empty elements")
         << (QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") +
@@ -147,17 +150,36 @@ void tst_AuditfileImport::regels_data() {
                       k31)
                 .mid(38))
                .toLatin1()
-        << false << QStringList{"8|Kerstpakket|1|1235|1"} << QStringList{};
+        << false << 2024 << QStringList{"8|Kerstpakket|1|1235|1"} << QStringList{};
     QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF") +
                                             Auditfile(Transactie("2024-09-09", Regel("4425", "", "1.00", "D"))).toUtf8()
-                                     << false << QStringList{"9|Kerstpakket|1|100|1"} << QStringList{};
+                                     << false << 2024 << QStringList{"9|Kerstpakket|1|100|1"} << QStringList{};
+    // Other years: 2026's first period begins in the December before, which is outside the year; 2027's begins
+    // on 4 January, and the days before it are the first period's.
+    QTest::newRow("four-week employer in 2026")
+        << Auditfile(Transactie("2025-12-30", Regel("4425", "", "1.00", "D")) +
+                     Transactie("2026-01-01", Regel("4425", "", "2.00", "D")) +
+                     Transactie("2026-01-26", Regel("4425", "", "4.00", "D")) +
+                     Transactie("2026-12-27", Regel("4425", "", "8.00", "D")) +
+                     Transactie("2026-12-31", Regel("4425", "", "16.00", "D")))
+               .toUtf8()
+        << true << 2026 << QStringList{"1|Kerstpakket|1|200|1", "2|Kerstpakket|1|400|1", "13|Kerstpakket|1|2400|2"}
+        << QStringList{"3|4425|Kerstpakket|1|100"};
+    QTest::newRow("four-week employer in 2027")
+        << Auditfile(Transactie("2027-01-03", Regel("4425", "", "1.00", "D")) +
+                     Transactie("2027-01-04", Regel("4425", "", "2.00", "D")) +
+                     Transactie("2027-12-31", Regel("4425", "", "4.00", "D")))
+               .toUtf8()
+        << true << 2027 << QStringList{"1|Kerstpakket|1|300|2", "13|Kerstpakket|1|400|1"} << QStringList{};
 }
 
 void tst_AuditfileImport::regels() {
     QFETCH(QByteArray, inhoud);
     QFETCH(bool, vierWeken);
+    QFETCH(int, jaar);
     QFETCH(QStringList, regels);
     QFETCH(QStringList, weggelaten);
+    Belastingjaar::Stel(jaar);
     TUitwisselingStatus status;
     const TAuditfileVoorstel v = Voorstel(inhoud, vierWeken ? FVierWeken : FMaand, &status);
     QCOMPARE(status, TUitwisselingStatus::NietBevestigd);
