@@ -11,7 +11,7 @@ namespace {
 // The settings rows besides the delivered database version.
 int ParamRows(TOrvADOConnection& connection) {
     TOrvQuery query(nullptr, &connection);
-    query.SetSQL("select count(*) from dbparams where param_cd <> 'db_versie'");
+    query.SetSQL("select count(*) from dbparams where param_cd not in ('db_versie', 'belastingjaar')");
     query.Open();
     return query.FieldValue(0).toInt();
 }

@@ -160,7 +160,7 @@ void tst_ZemloImport::conversion() {
     QFETCH(QStringList, werkgevers);
     QFETCH(QStringList, categorieen);
     QFETCH(QStringList, tweedeRun);
-    TTestDatabase nieuwBestand, oudBestand(QStringLiteral("Zemlo2023.mdb"));
+    TTestDatabase nieuwBestand, oudBestand(QStringLiteral("Zemlo2023.mdb"), 2023);
     TdmMain data;
     TOrvADOConnection& nieuw = *data.ADOConnectionZemlo;
     TOrvADOConnection oud;
@@ -209,7 +209,7 @@ void tst_ZemloImport::failingImportRollsBackOnlyItself_data() {
 void tst_ZemloImport::failingImportRollsBackOnlyItself() {
     QFETCH(int, import);
     const char* namen[] = {"ImportConcerns", "ImportWerkgevers", "ImportKostencategorieen"};
-    TTestDatabase oudBestand(QStringLiteral("Zemlo2023.mdb"));
+    TTestDatabase oudBestand(QStringLiteral("Zemlo2023.mdb"), 2023);
     {
         TOrvADOConnection setup;
         oudBestand.Open(setup);
@@ -297,7 +297,7 @@ void tst_ZemloImport::tooLongForItsColumn() {
     QFETCH(QString, vorigJaar);
     QFETCH(int, stap);
     QFETCH(QString, bericht);
-    TTestDatabase nieuwBestand, oudBestand(QStringLiteral("Zemlo2023.mdb"));
+    TTestDatabase nieuwBestand, oudBestand(QStringLiteral("Zemlo2023.mdb"), 2023);
     {
         TOrvADOConnection setup;
         oudBestand.Open(setup);
@@ -352,7 +352,7 @@ void tst_ZemloImport::unusableLastYear_data() {
 void tst_ZemloImport::unusableLastYear() {
     QFETCH(QString, geval);
     QFETCH(QString, bericht);
-    TTestDatabase nieuwBestand, oudBestand(QStringLiteral("Zemlo2023.mdb"));
+    TTestDatabase nieuwBestand, oudBestand(QStringLiteral("Zemlo2023.mdb"), 2023);
     if (geval == u"missing") {
         QVERIFY(QFile::remove(oudBestand.Path()));
     } else if (geval.endsWith(u".mdb")) {
@@ -415,8 +415,8 @@ void tst_ZemloImport::commandLine() {
     QCOMPARE(zonder.Out.trimmed(),
              QStringLiteral(
                  "U dient de programmadirectory voor Zemlo2023 aan te passen. De huidige directory is niet geldig."));
-    QCOMPARE(RunCli({QStringLiteral("demo"), dir.filePath(QStringLiteral("Zemlo2023.mdb")),
-                     QStringLiteral("--werkgevers"), QStringLiteral("3")})
+    QCOMPARE(RunCli({QStringLiteral("demo"), dir.filePath(QStringLiteral("Zemlo2023.mdb")), QStringLiteral("--jaar"),
+                     QStringLiteral("2023"), QStringLiteral("--werkgevers"), QStringLiteral("3")})
                  .ExitCode,
              0);
     const TCliRun run = RunCli(

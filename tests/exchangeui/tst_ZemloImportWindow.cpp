@@ -48,7 +48,7 @@ private:
 
 // Last year's database with one employer in a concern.
 void tst_ZemloImportWindow::InitTest() {
-    FVorigJaar = std::make_unique<TTestDatabase>(QStringLiteral("Zemlo2023.mdb"));
+    FVorigJaar = std::make_unique<TTestDatabase>(QStringLiteral("Zemlo2023.mdb"), 2023);
     TOrvADOConnection oud;
     FVorigJaar->Open(oud);
     Exec(oud, QStringLiteral("INSERT INTO Concerns (ConcernId, Naam) VALUES (1, 'Holding X')"));
