@@ -1,9 +1,10 @@
 # The tax years and their figures as the build needs them (the edition's year, the help texts), read from the
 # rules table kRegels in src/core/uBelastingjaar.cpp, so the build never keeps a second copy of a year's figures.
-# A row there reads {year, border, rate up to the border, rate above it, final levy}, the rates as fractions.
+# A row there begins with year, border, rate up to the border, rate above it and final levy, the rates as fractions:
+# {2024, 400000, 0.0192, 0.0118, 0.80}.
 set(ZEMLO_REGELS_BRON ${CMAKE_CURRENT_LIST_DIR}/../src/core/uBelastingjaar.cpp)
-set(ZEMLO_REGEL_PATROON
-    "^[ \t]*{[ \t]*(20[0-9][0-9])[ \t]*,[ \t]*([0-9]+)[ \t]*,[ \t]*0\\.([0-9]+)[ \t]*,[ \t]*0\\.([0-9]+)[ \t]*,[ \t]*0\\.([0-9]+)[ \t]*}")
+string(CONCAT ZEMLO_REGEL_PATROON "^[ \t]*{[ \t]*(20[0-9][0-9])[ \t]*,[ \t]*([0-9]+)[.0]*[ \t]*,[ \t]*0\\.([0-9]+)[ \t]*,"
+       "[ \t]*0\\.([0-9]+)[ \t]*,[ \t]*0\\.([0-9]+)[ \t]*[,}]")
 
 function(zemlo_regelrijen out)
   file(STRINGS ${ZEMLO_REGELS_BRON} rijen REGEX "${ZEMLO_REGEL_PATROON}")
