@@ -107,35 +107,42 @@ target_link_libraries(zemlo_ui PUBLIC zemlo_core zemlo_report Qt6::Gui Qt6::Widg
 target_link_libraries(zemlo_ui PUBLIC PkgConfig::HUNSPELL)
 target_precompile_headers(zemlo_ui PRIVATE <QtCore> <QtGui> <QtWidgets>)
 
+# The edition: the program, its delivered database and its help file carry the year's name (Zemlo2026).
+set(ZEMLO_NAAM Zemlo${ZEMLO_JAAR})
+
 # The delivered database: written next to the programs when absent, never overwritten.
-set(ZEMLO_DELIVERED_DB ${CMAKE_BINARY_DIR}/Zemlo2024.mdb)
+set(ZEMLO_DELIVERED_DB ${CMAKE_BINARY_DIR}/${ZEMLO_NAAM}.mdb)
 
 add_executable(zemlo-cli src/app/cli.cpp)
 # The PDF needs a QGuiApplication, which the command line makes (offscreen) for it.
 target_link_libraries(zemlo-cli PRIVATE zemlo_core zemlo_report Qt6::Gui)
 
 add_custom_target(delivered_database ALL
-  COMMAND ${CMAKE_COMMAND} -DZEMLO_CLI=$<TARGET_FILE:zemlo-cli> -DDATABASE=${ZEMLO_DELIVERED_DB}
+  COMMAND ${CMAKE_COMMAND} -DZEMLO_CLI=$<TARGET_FILE:zemlo-cli> -DDATABASE=${ZEMLO_DELIVERED_DB} -DJAAR=${ZEMLO_JAAR}
           -P ${PROJECT_SOURCE_DIR}/cmake/WriteDeliveredDatabase.cmake
   DEPENDS zemlo-cli
-  COMMENT "Writing the delivered database Zemlo2024.mdb when it is absent"
+  COMMENT "Writing the delivered database ${ZEMLO_NAAM}.mdb when it is absent"
   VERBATIM)
 
-# The help file: the HTML topics compiled next to the program.
-set(ZEMLO_HELP_FILE ${CMAKE_BINARY_DIR}/Zemlo2024.CHM)
+# The help file: the HTML topics with the year's names and figures filled in, compiled next to the program.
+set(ZEMLO_HELP_FILE ${CMAKE_BINARY_DIR}/${ZEMLO_NAAM}.CHM)
 file(GLOB ZEMLO_HELP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/help/*)
 add_custom_command(OUTPUT ${ZEMLO_HELP_FILE}
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/help ${CMAKE_BINARY_DIR}/help
-  COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/help ${CHMCMD} --no-html-scan Zemlo2024.hhp
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/help/Zemlo2024.CHM ${ZEMLO_HELP_FILE}
-  DEPENDS ${ZEMLO_HELP_SOURCES}
-  COMMENT "Compiling the help file Zemlo2024.CHM"
+  COMMAND ${CMAKE_COMMAND} -DJAAR=${ZEMLO_JAAR} -DBRON=${PROJECT_SOURCE_DIR}/help -DDOEL=${CMAKE_BINARY_DIR}/help
+          -P ${PROJECT_SOURCE_DIR}/cmake/WriteHelp.cmake
+  COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/help ${CHMCMD} --no-html-scan ${ZEMLO_NAAM}.hhp
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/help/${ZEMLO_NAAM}.CHM ${ZEMLO_HELP_FILE}
+  DEPENDS ${ZEMLO_HELP_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/WriteHelp.cmake
+          ${PROJECT_SOURCE_DIR}/cmake/Belastingjaren.cmake ${ZEMLO_REGELS_BRON}
+  COMMENT "Compiling the help file ${ZEMLO_NAAM}.CHM"
   VERBATIM)
 add_custom_target(help_file ALL DEPENDS ${ZEMLO_HELP_FILE})
 
-add_executable(Zemlo2024 src/app/main.cpp)
-target_link_libraries(Zemlo2024 PRIVATE zemlo_ui)
-add_dependencies(Zemlo2024 delivered_database help_file)
+# The year reaches the program by this definition alone, so the libraries are the same for every edition.
+add_executable(${ZEMLO_NAAM} src/app/main.cpp)
+target_link_libraries(${ZEMLO_NAAM} PRIVATE zemlo_ui)
+target_compile_definitions(${ZEMLO_NAAM} PRIVATE ZEMLO_JAAR=${ZEMLO_JAAR})
+add_dependencies(${ZEMLO_NAAM} delivered_database help_file)
 
 # Tests: one executable per tests/**/tst_*.cpp. A test that uses QTEST_GUILESS_MAIN links only the core, and the
 # report library when it tests a report folder.
@@ -174,9 +181,9 @@ foreach(src IN LISTS ZEMLO_TEST_SOURCES)
   endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Europe/Amsterdam;LANG=C.UTF-8;LC_ALL=C.UTF-8;ZEMLO_CLI=$<TARGET_FILE:zemlo-cli>;ZEMLO_PROGRAM=$<TARGET_FILE:Zemlo2024>;ZEMLO_HELP_FILE=${ZEMLO_HELP_FILE};${ZEMLO_TEST_ENVIRONMENT}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Europe/Amsterdam;LANG=C.UTF-8;LC_ALL=C.UTF-8;ZEMLO_CLI=$<TARGET_FILE:zemlo-cli>;ZEMLO_PROGRAM=$<TARGET_FILE:${ZEMLO_NAAM}>;ZEMLO_HELP_FILE=${ZEMLO_HELP_FILE};${ZEMLO_TEST_ENVIRONMENT}"
     TIMEOUT 300)
-  add_dependencies(${name} zemlo-cli Zemlo2024)
+  add_dependencies(${name} zemlo-cli ${ZEMLO_NAAM})
 endforeach()
 
 # Benchmarks are built on request (make bench), never run by ctest.
@@ -187,12 +194,13 @@ foreach(src IN LISTS ZEMLO_BENCH_SOURCES)
   target_link_libraries(${name} PRIVATE zemlo_ui)
 endforeach()
 
-# Small programs for review (previews, screenshots).
+# Small programs for review (previews, screenshots), showing the windows as the edition's program does.
 file(GLOB ZEMLO_TOOL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/*.cpp)
 foreach(src IN LISTS ZEMLO_TOOL_SOURCES)
   get_filename_component(name ${src} NAME_WE)
   add_executable(${name} ${src})
   target_link_libraries(${name} PRIVATE zemlo_ui)
+  target_compile_definitions(${name} PRIVATE ZEMLO_JAAR=${ZEMLO_JAAR})
 endforeach()
 
 # The compaction tests' helper, which ends the process abruptly, or waits, at a chosen step of the compaction.
@@ -207,7 +215,7 @@ add_dependencies(tst_CompactConcurrency compact_crash_helper)
 foreach(script window_titles employer_keyboard clerk_keyboard auditfile_keyboard)
   add_test(NAME xvfb_${script}
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/xvfb/${script}.sh
-            $<TARGET_FILE:Zemlo2024> $<TARGET_FILE:zemlo-cli> ${ZEMLO_HELP_FILE})
+            $<TARGET_FILE:${ZEMLO_NAAM}> $<TARGET_FILE:zemlo-cli> ${ZEMLO_HELP_FILE} ${ZEMLO_JAAR})
   set_tests_properties(xvfb_${script} PROPERTIES
     SKIP_RETURN_CODE 77
     ENVIRONMENT "TZ=Europe/Amsterdam;LANG=C.UTF-8;LC_ALL=C.UTF-8;${ZEMLO_TEST_ENVIRONMENT}"

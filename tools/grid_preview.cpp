@@ -3,6 +3,7 @@
 
 #include "controls/OrvDBSortGrid.h"
 #include "core/dMain.h"
+#include "core/uBelastingjaar.h"
 #include "core/uFilter.h"
 #include "overview/fMain.h"
 #include "support/OrvErrors.h"
@@ -12,6 +13,7 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
+    Belastingjaar::Stel(ZEMLO_JAAR);  // the edition's, as the build gives it to the program
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QString screenshot;
@@ -32,7 +34,7 @@ int main(int argc, char* argv[]) {
 
         TOrvDBSortGrid grid;
         grid.setObjectName(QStringLiteral("grdWerkgevers"));
-        grid.setWindowTitle(QStringLiteral("Pavenda 2024 - werkgevers"));
+        grid.setWindowTitle(PavendaNaam(Belastingjaar::Jaar()) + QStringLiteral(" - werkgevers"));
         QFont arial(QStringLiteral("Arial"), 10);
         grid.Grid()->setFont(arial);
         grid.SetDefaultRowHeight(21);

@@ -3,12 +3,14 @@
 // page, the maintenance lists and their edit and add windows, and the employer window with its cost and wage sum
 // tabs (also in delete mode), the wage sum and cost windows (a cost also in delete mode), the pick window and
 // the preview of an auditfile import, saved as PNG files for review.
+// The windows are the edition's the tool is built for (ZEMLO_JAAR), on PROGRAM_DIR's Zemlo<year>.mdb.
 //   screenshot_windows PROGRAM_DIR OUTPUT_DIR   (run under Xvfb or with QT_QPA_PLATFORM=offscreen)
 
 #include "binding/OrvQuery.h"
 #include "controls/OrvComp.h"
 #include "controls/OrvDBSortGrid.h"
 #include "core/dMain.h"
+#include "core/uBelastingjaar.h"
 #include "dbcontrols/DbcompCombos.h"
 #include "dbcontrols/DbcompPickList.h"
 #include "dbcontrols/fPickList.h"
@@ -53,33 +55,35 @@ qint64 First(TfrmMain& main, const QString& sql) {
 // months, an account two categories share, a bank account and a booking of the year before.
 template <class Save> bool SaveAuditfilePreview(TfrmMain& main, Save&& save) {
     const QTemporaryDir dir;
-    const QString bestand = dir.filePath(QStringLiteral("bakkerij-2024.xaf"));
+    const int jaar = Belastingjaar::Jaar();
+    const QString bestand = dir.filePath(QStringLiteral("bakkerij-%1.xaf").arg(jaar));
     QString transacties;
-    const auto boeking = [&](const char* datum, const char* rekening, const char* bedrag, const char* soort) {
-        transacties +=
-            QStringLiteral("<transaction><nr>1</nr><periodNumber>1</periodNumber><trDt>%1</trDt><trLine>"
-                           "<nr>1</nr><accID>%2</accID><docRef>F</docRef><effDate/><amnt>%3</amnt><amntTp>"
-                           "%4</amntTp></trLine></transaction>\n")
-                .arg(QLatin1String(datum), QLatin1String(rekening), QLatin1String(bedrag), QLatin1String(soort));
+    const auto boeking = [&](int boekjaar, const char* dag, const char* rekening, const char* bedrag,
+                             const char* soort) {
+        transacties += QStringLiteral("<transaction><nr>1</nr><periodNumber>1</periodNumber><trDt>%1-%2</trDt><trLine>"
+                                      "<nr>1</nr><accID>%3</accID><docRef>F</docRef><effDate/><amnt>%4</amnt><amntTp>"
+                                      "%5</amntTp></trLine></transaction>\n")
+                           .arg(QString::number(boekjaar), QLatin1String(dag), QLatin1String(rekening),
+                                QLatin1String(bedrag), QLatin1String(soort));
     };
-    for (const char* datum : {"2024-01-15", "2024-02-15", "2024-03-15"}) boeking(datum, "4960", "45.00", "D");
-    boeking("2024-03-20", "4610", "1250.00", "D");
-    boeking("2024-04-02", "4610", "150.00", "C");
-    boeking("2024-06-28", "4420", "2380.50", "D");
-    boeking("2024-12-13", "4425", "1875.00", "D");
-    boeking("2024-05-10", "4310", "312.40", "D");
-    boeking("2024-05-10", "1100", "312.40", "C");
-    boeking("2023-12-28", "4425", "95.00", "D");
+    for (const char* dag : {"01-15", "02-15", "03-15"}) boeking(jaar, dag, "4960", "45.00", "D");
+    boeking(jaar, "03-20", "4610", "1250.00", "D");
+    boeking(jaar, "04-02", "4610", "150.00", "C");
+    boeking(jaar, "06-28", "4420", "2380.50", "D");
+    boeking(jaar, "12-13", "4425", "1875.00", "D");
+    boeking(jaar, "05-10", "4310", "312.40", "D");
+    boeking(jaar, "05-10", "1100", "312.40", "C");
+    boeking(jaar - 1, "12-28", "4425", "95.00", "D");
     QFile file(bestand);
     if (!file.open(QIODevice::WriteOnly)) return false;
     file.write(
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<auditfile xmlns=\"http://www.auditfiles.nl/"
-                       "XAF/3.2\"><header><fiscalYear>2024</fiscalYear></header><company><companyIdent>BAK01"
+                       "XAF/3.2\"><header><fiscalYear>%2</fiscalYear></header><company><companyIdent>BAK01"
                        "</companyIdent><companyName>Bakkerij De Korenschoof BV</companyName><taxRegIdent>"
                        "NL000000000B01</taxRegIdent><generalLedger><ledgerAccount><accID>1100</accID><accDesc>"
                        "Bank</accDesc></ledgerAccount></generalLedger><transactions><journal><jrnID>M</jrnID>\n%1"
                        "</journal></transactions></company></auditfile>\n")
-            .arg(transacties)
+            .arg(transacties, QString::number(jaar))
             .toUtf8());
     file.close();
     const qint64 werkgever = First(main, QStringLiteral("SELECT WerkgeverId FROM Werkgevers ORDER BY WerkgeverId"));
@@ -161,6 +165,7 @@ template <class Save> bool SaveEmployerWindows(TfrmMain& main, Save&& save) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    Belastingjaar::Stel(ZEMLO_JAAR);  // the edition's captions and database, as the build gives them to the program
     QApplication app(argc, argv);
     if (argc != 3) {
         std::fprintf(stderr, "usage: screenshot_windows PROGRAM_DIR OUTPUT_DIR\n");

@@ -2,6 +2,7 @@
 
 #include "core/HelpFile.h"
 #include "core/OrvMessages.h"
+#include "core/uBelastingjaar.h"
 
 #include <QPointer>
 #include <QtWidgets/QApplication>
@@ -26,7 +27,7 @@ private:
 
 THelpViewer::THelpViewer(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmHelp"));
-    setWindowTitle(QStringLiteral("Pavenda 2024 Help"));
+    setWindowTitle(PavendaNaam(Belastingjaar::Jaar()) + QStringLiteral(" Help"));
     resize(640, 560);
     FBrowser = new THelpBrowser(this, FHelpFile);
     FBrowser->setObjectName(QStringLiteral("tbHelp"));
@@ -68,7 +69,7 @@ void ShowHelpTopic(int topic) {
     static QPointer<THelpViewer> viewer;
     if (!viewer) viewer = new THelpViewer(QApplication::activeWindow());
     if (ApplicationHelpFile().isEmpty() || !viewer->OpenHelpFile(ApplicationHelpFile())) {
-        ShowWarning(QStringLiteral("Het helpbestand Zemlo2024.CHM is niet aanwezig."));
+        ShowWarning(QStringLiteral("Het helpbestand %1 is niet aanwezig.").arg(HelpFileName()));
         return;
     }
     OwnByTheModalWindow(viewer);

@@ -49,7 +49,7 @@ TfrmQueltKoppeling::TfrmQueltKoppeling(QWidget* owner) : TBaseOkCancel(owner) {
 void TfrmQueltKoppeling::Initialize() {
     WithPrefix(Prefix("Initialize"), [&] {
         TBaseOkCancel::Initialize();
-        lblSelectQueltDir->setText(QStringLiteral("Selecteer Quelt2024 programmadirectory"));
+        lblSelectQueltDir->setText(QStringLiteral("Selecteer %1 programmadirectory").arg(QueltNaam()));
         edQueltMap->setText(GetDBParamValue(FADOConnection, QLatin1String(kParamQueltKoppeling)));
     });
 }
@@ -62,14 +62,14 @@ void TfrmQueltKoppeling::acOkExecute() {
 }
 
 void TfrmQueltKoppeling::btnBladerenClick() {
-    QFileDialog odQuelt(this, QStringLiteral("Quelt2024 locatie"));
+    QFileDialog odQuelt(this, QueltNaam() + QStringLiteral(" locatie"));
     odQuelt.setObjectName(QStringLiteral("odQuelt"));
     odQuelt.setFileMode(QFileDialog::ExistingFile);
     // The payroll program's folder, found by the program or, where only the payroll database is installed
     // (as on this platform), by that database.
     const QString programma = QueltProgrammaNaam(Belastingjaar::Jaar());
     const QString database = QueltDatabaseBestand(QString());
-    odQuelt.setNameFilter(QStringLiteral("Quelt2024 (%1 %2)").arg(programma, database));
+    odQuelt.setNameFilter(QStringLiteral("%1 (%2 %3)").arg(QueltNaam(), programma, database));
     const QString map = QFileInfo(edQueltMap->text()).path();
     if (!edQueltMap->text().isEmpty() && QFileInfo(map).isDir()) odQuelt.setDirectory(map);
     const QDir start = odQuelt.directory();

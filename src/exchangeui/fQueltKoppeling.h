@@ -24,7 +24,7 @@ protected:
     void acOkExecute() override;
 
 private:
-    // The file dialog for Quelt2024.exe, starting in the typed folder when it exists.
+    // The file dialog for the payroll program (Quelt2026.exe), starting in the typed folder when it exists.
     void btnBladerenClick();
 
     TOrvADOConnection* FADOConnection = nullptr;

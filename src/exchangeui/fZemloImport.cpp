@@ -4,6 +4,7 @@
 #include "controls/OrvComp.h"
 #include "core/OrvMessages.h"
 #include "core/ZemloMBox.h"
+#include "core/uBelastingjaar.h"
 #include "exchange/uZemloImport.h"
 #include "exchangeui/uStartUitwisseling.h"
 #include "support/OrvErrors.h"
@@ -16,6 +17,11 @@
 #include <QtWidgets/QLabel>
 
 ORV_METHOD_PREFIXES(TfrmZemloImport)
+
+namespace {
+// Last year's edition, whose database the conversion reads: "Zemlo2025" for the 2026 edition.
+QString VorigeEditie() { return ZemloNaam(Belastingjaar::Jaar() - 1); }
+}
 
 TfrmZemloImport::TfrmZemloImport(QWidget* owner)
     : TBaseOkCancel(owner), FADOOldConnection(new TOrvADOConnection(this)) {
@@ -63,7 +69,7 @@ TfrmZemloImport::~TfrmZemloImport() = default;
 void TfrmZemloImport::Initialize() {
     WithPrefix(Prefix("Initialize"), [&] {
         TBaseOkCancel::Initialize();
-        lblSelectZemloDir->setText(QStringLiteral("Selecteer Zemlo2023 programmadirectory"));
+        lblSelectZemloDir->setText(QStringLiteral("Selecteer %1 programmadirectory").arg(VorigeEditie()));
         edZemloMap->setText(VoorgesteldeZemloMap());
     });
 }
@@ -85,14 +91,15 @@ void TfrmZemloImport::btnOkClick() {
 }
 
 void TfrmZemloImport::btnBladerenClick() {
-    QFileDialog odZemlo(this, QStringLiteral("Zemlo2023 locatie"));
+    const QString vorige = VorigeEditie();
+    QFileDialog odZemlo(this, vorige + QStringLiteral(" locatie"));
     odZemlo.setObjectName(QStringLiteral("odZemlo"));
     odZemlo.setFileMode(QFileDialog::ExistingFile);
-    // Last year's program as on Windows (Zemlo2023.EXE) or here (Zemlo2023), or its database itself.
-    odZemlo.setNameFilter(QStringLiteral("Zemlo2023 (Zemlo2023.EXE Zemlo2023 Zemlo2023.mdb)"));
+    // Last year's program as on Windows (Zemlo2025.EXE) or here (Zemlo2025), or its database itself.
+    odZemlo.setNameFilter(QStringLiteral("%1 (%1.EXE %1 %1.mdb)").arg(vorige));
     const QString map = QFileInfo(edZemloMap->text()).path();
     if (!edZemloMap->text().isEmpty() && QFileInfo(map).isDir()) odZemlo.setDirectory(map);
-    odZemlo.selectFile(QStringLiteral("Zemlo2023.EXE"));
+    odZemlo.selectFile(vorige + QStringLiteral(".EXE"));
     if (RunModal([&] { return odZemlo.exec(); }) != QDialog::Accepted || odZemlo.selectedFiles().isEmpty()) return;
     edZemloMap->setText(QDir::toNativeSeparators(QFileInfo(odZemlo.selectedFiles().first()).absolutePath()) +
                         QDir::separator());

@@ -1,5 +1,7 @@
 #include "overview/Logo.h"
 
+#include "core/uBelastingjaar.h"
+
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 
@@ -34,6 +36,7 @@ QPixmap PavendaLogo(const QSize& size) {
     painter.setFont(year);
     painter.setPen(QColor(0xE0, 0x2E, 0x34));
     painter.drawText(QRectF(tile + 14, size.height() * 0.62, size.width() - tile - 14, size.height() * 0.38),
-                     Qt::AlignLeft | Qt::AlignTop, QStringLiteral("werkkostenregeling 2024"));
+                     Qt::AlignLeft | Qt::AlignTop,
+                     QStringLiteral("werkkostenregeling ") + QString::number(Belastingjaar::Jaar()));
     return logo;
 }

@@ -2,6 +2,7 @@
 
 #include "controls/OrvComp.h"
 #include "core/OrvMessages.h"
+#include "core/uBelastingjaar.h"
 #include "core/uUtils.h"
 #include "overview/Logo.h"
 #include "platform/ProgramDirectory.h"
@@ -15,8 +16,9 @@
 ORV_METHOD_PREFIXES(TfrmAbout)
 
 namespace {
+// %1: the edition's name.
 const char* const kDisclaimer =
-    "Pavenda 2024 berekent de vrije ruimte van de werkkostenregeling op basis van de gegevens die u "
+    "%1 berekent de vrije ruimte van de werkkostenregeling op basis van de gegevens die u "
     "vastlegt of inleest. De uitkomsten zijn een hulpmiddel bij uw administratie en geen fiscaal advies. "
     "Controleer de berekening en de gebruikte bedragen voordat u ze in een loonaangifte verwerkt. "
     "De maker is niet aansprakelijk voor schade door onjuiste invoer of onjuist gebruik van het programma.";
@@ -33,7 +35,7 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text, const QRec
 TfrmAbout::TfrmAbout(QWidget* owner) : TBaseForm(owner) {
     WithPrefix(Prefix("Create"), [&] {
         setObjectName(QStringLiteral("frmAbout"));
-        setWindowTitle(QStringLiteral("Over Pavenda 2024"));
+        setWindowTitle(QStringLiteral("Over ") + PavendaNaam(Belastingjaar::Jaar()));
         setFixedSize(411, 379);
         SetHelpContext(16);
 
@@ -47,7 +49,8 @@ TfrmAbout::TfrmAbout(QWidget* owner) : TBaseForm(owner) {
 
         imLogo = Label(panel, "imLogo", QString(), QRect(12, 12, 230, 56));
         imLogo->setPixmap(PavendaLogo(imLogo->size()));
-        lblZemlo = Label(panel, "lblZemlo", QStringLiteral("Zemlo 2024"), QRect(12, 80, 200, 18));
+        lblZemlo = Label(panel, "lblZemlo", QStringLiteral("Zemlo ") + QString::number(Belastingjaar::Jaar()),
+                         QRect(12, 80, 200, 18));
         QFont bold = lblZemlo->font();
         bold.setBold(true);
         lblZemlo->setFont(bold);
@@ -76,7 +79,7 @@ TfrmAbout::TfrmAbout(QWidget* owner) : TBaseForm(owner) {
         memoServiceInfo->setObjectName(QStringLiteral("memoServiceInfo"));
         memoServiceInfo->setGeometry(12, 212, 387, 105);
         memoServiceInfo->setReadOnly(true);
-        memoServiceInfo->setPlainText(QString::fromUtf8(kDisclaimer));
+        memoServiceInfo->setPlainText(QString::fromUtf8(kDisclaimer).arg(PavendaNaam(Belastingjaar::Jaar())));
         QPalette pink = memoServiceInfo->palette();
         pink.setColor(QPalette::Base, QColor(0xFF, 0xCF, 0xCF));
         memoServiceInfo->setPalette(pink);
@@ -94,7 +97,7 @@ TfrmAbout::TfrmAbout(QWidget* owner) : TBaseForm(owner) {
 void TfrmAbout::Initialize(TOrvADOConnection* connection) {
     WithPrefix(Prefix("FormActivate"), [&] {
         TBaseForm::Initialize();
-        lblBuild->setText(QStringLiteral("Versie 2024.1"));
+        lblBuild->setText(QStringLiteral("Versie %1.1").arg(Belastingjaar::Jaar()));
         lblDb->setText(QStringLiteral("Database"));
         lblDatabaseVersie->setText(QStringLiteral("Versie ") +
                                    GetDBParamValue(connection, QStringLiteral("DB_VERSIE")));

@@ -7,6 +7,7 @@
 #include "core/OrvMessages.h"
 #include "core/ZemloMBox.h"
 #include "core/dMain.h"
+#include "core/uBelastingjaar.h"
 #include "core/uConst.h"
 #include "core/uGlobals.h"
 #include "core/uUtils.h"
@@ -78,7 +79,7 @@ void AddWerkgeverColumns(TOrvDBSortGrid& grid) {
 
 TfrmMain::TfrmMain(QWidget* owner) : TBaseForm(owner) {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Pavenda 2024"));
+    setWindowTitle(PavendaNaam(Belastingjaar::Jaar()));
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setMinimumSize(680, 380);
     resize(1180, 787);
@@ -451,7 +452,8 @@ void TfrmMain::ConversieBijStart() {
         if (GetDBParamValue(zemlo, QLatin1String(kParamZemloConversie)) != QLatin1String("Y")) return;
         const TModalResult antwoord =
             ZemloQuestion(QStringLiteral("Wilt u de door u toegevoegde of aangepaste concerns, "
-                                         "werkgevers en kostencategorieën vanuit Zemlo2023 overnemen?"),
+                                         "werkgevers en kostencategorieën vanuit %1 overnemen?")
+                              .arg(ZemloNaam(Belastingjaar::Jaar() - 1)),
                           false);
         DeleteDBParam(zemlo, QLatin1String(kParamZemloConversie));
         if (antwoord != TModalResult::mrYes) return;

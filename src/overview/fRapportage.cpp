@@ -22,7 +22,7 @@ ORV_METHOD_PREFIXES(TfrmRapportage)
 
 TfrmRapportage::TfrmRapportage(QWidget* owner) : TBaseDialog(owner) {
     setObjectName(QStringLiteral("frmRapportage"));
-    setWindowTitle(QStringLiteral("Rapportage werkkostenregeling 2024"));
+    setWindowTitle(RapportageTitel());
     SetHelpContext(22);
     setMinimumSize(680, 380);
     resize(1180, 640);
@@ -112,7 +112,7 @@ QString TfrmRapportage::KiesBestand(const QString& titel, const QString& filter,
     sdRapport.setNameFilter(filter);
     sdRapport.setDefaultSuffix(extensie);
     if (QFileInfo(FMap).isDir()) sdRapport.setDirectory(FMap);
-    sdRapport.selectFile(QStringLiteral("Rapportage werkkostenregeling 2024.") + extensie);
+    sdRapport.selectFile(RapportageTitel() + QLatin1Char('.') + extensie);
     if (RunModal([&] { return sdRapport.exec(); }) != QDialog::Accepted || sdRapport.selectedFiles().isEmpty())
         return QString();
     const QString bestand = sdRapport.selectedFiles().first();

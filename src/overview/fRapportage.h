@@ -1,6 +1,7 @@
 #pragma once
-// "Rapportage werkkostenregeling 2024": per employer without a concern and per concern the final levy and
-// the return it is due in, on a second page the concern advice; both saved as PDF or Excel workbook.
+// "Rapportage werkkostenregeling 2026" (RapportageTitel, the year's): per employer without a concern and per
+// concern the final levy and the return it is due in, on a second page the concern advice; both saved as PDF or
+// Excel workbook.
 
 #include "forms/fBaseDialog.h"
 #include "report/uRapportage.h"

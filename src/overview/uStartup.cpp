@@ -4,6 +4,7 @@
 #include "controls/Orvmbox.h"
 #include "core/CommandLine.h"
 #include "core/dMain.h"
+#include "core/uBelastingjaar.h"
 #include "core/uGlobals.h"
 #include "dbcontrols/DbcompCombos.h"
 #include "forms/Dbcomp_hook.h"
@@ -26,7 +27,7 @@ bool LoadQtNederlands(QTranslator& translator) {
 int RunProgram(QApplication& application) {
     // The name only, no display name: with a display name the platform appends it to every window
     // title, and each window's caption must read exactly as the window sets it.
-    QApplication::setApplicationName(QStringLiteral("Pavenda 2024"));
+    QApplication::setApplicationName(PavendaNaam(Belastingjaar::Jaar()));
     QApplication::setFont(QFont(QStringLiteral("Arial"), 10));
     UseProgramGridColors();
     UseProgramComboboxLook();
@@ -35,7 +36,8 @@ int RunProgram(QApplication& application) {
     if (LoadQtNederlands(qtNederlands)) QApplication::installTranslator(&qtNederlands);
     QueltStart = HasQueltStartSwitch(application.arguments().mid(1));
 
-    const TSingleInstanceGuard guard(application.applicationFilePath());
+    // One running copy per edition, whatever its file is called: two editions run side by side.
+    const TSingleInstanceGuard guard(ZemloNaam(Belastingjaar::Jaar()));
     if (!guard.Acquired()) return 0;
 
     InstallMessageDialogPresenter();

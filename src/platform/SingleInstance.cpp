@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-TSingleInstanceGuard::TSingleInstanceGuard(const QString& programFileName, const QString& lockDirectory) {
+TSingleInstanceGuard::TSingleInstanceGuard(const QString& programName, const QString& lockDirectory) {
     const QString directory = lockDirectory.isEmpty() ? QDir::tempPath() : lockDirectory;
-    const QString name = QFileInfo(programFileName).fileName().toUpper() + QStringLiteral(".lock");
+    const QString name = QFileInfo(programName).fileName().toUpper() + QStringLiteral(".lock");
     FLock = std::make_unique<QLockFile>(QDir(directory).filePath(name));
     FLock->setStaleLockTime(0);  // only a dead owner makes a lock stale, never its age
     FAcquired = FLock->tryLock(0);

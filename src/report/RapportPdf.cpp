@@ -1,5 +1,6 @@
 #include "report/RapportPdf.h"
 
+#include "core/uBelastingjaar.h"
 #include "platform/Progress.h"
 #include "platform/SchrijfBestand.h"
 #include "report/uRapportage.h"
@@ -160,9 +161,9 @@ private:
     void Kop(QPainter& painter, const TSectie& s, const QList<double>& breedtes, int pagina, int paginas) {
         const double w = FPage.width();
         painter.setFont(FBold);
-        painter.drawText(QRectF(0, 0, w, FRowHeight), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Pavenda 2024"));
-        painter.drawText(QRectF(0, 0, w, FRowHeight), Qt::AlignHCenter | Qt::AlignVCenter,
-                         QStringLiteral("Rapportage werkkostenregeling 2024"));
+        painter.drawText(QRectF(0, 0, w, FRowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                         PavendaNaam(Belastingjaar::Jaar()));
+        painter.drawText(QRectF(0, 0, w, FRowHeight), Qt::AlignHCenter | Qt::AlignVCenter, RapportageTitel());
         painter.setFont(FFont);
         painter.drawText(QRectF(0, 0, w, FRowHeight), Qt::AlignRight | Qt::AlignVCenter, FDatum);
         painter.drawLine(QPointF(0, FRowHeight * 1.2), QPointF(w, FRowHeight * 1.2));
@@ -224,6 +225,10 @@ private:
 };
 }
 
+QString RapportageTitel() {
+    return QStringLiteral("Rapportage werkkostenregeling ") + QString::number(Belastingjaar::Jaar());
+}
+
 void WriteRapportPdf(const TRapportage& rapport, const QString& path, const QDate& datum) {
     WithPrefix(QStringLiteral("WriteRapportPdf: "), [&] {
         TProgress progress(QStringLiteral("Rapportage als PDF opslaan"));
@@ -236,8 +241,8 @@ void WriteRapportPdf(const TRapportage& rapport, const QString& path, const QDat
         SchrijfBestand(path, [&](QFile& tijdelijk) {
             QPdfWriter writer(&tijdelijk);
             writer.setResolution(kDpi);
-            writer.setCreator(QStringLiteral("Pavenda 2024"));
-            writer.setTitle(QStringLiteral("Rapportage werkkostenregeling 2024"));
+            writer.setCreator(PavendaNaam(Belastingjaar::Jaar()));
+            writer.setTitle(RapportageTitel());
             writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
                                              QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
                                              QPageLayout::Millimeter));

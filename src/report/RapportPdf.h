@@ -8,5 +8,8 @@
 
 struct TRapportage;
 
+// The report's title, of the year the program works in: "Rapportage werkkostenregeling 2026".
+QString RapportageTitel();
+
 // Writes the PDF at path (replacing a file there only when complete); needs a QGuiApplication.
 void WriteRapportPdf(const TRapportage& rapport, const QString& path, const QDate& datum);

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The auditfile import by keyboard on a real X server, without a window manager:
-#   auditfile_keyboard.sh PROGRAM ZEMLO_CLI HELP_FILE
+#   auditfile_keyboard.sh PROGRAM ZEMLO_CLI HELP_FILE JAAR
 # On the demo database, for the main list's current employer: Functies, Auditfile importeren; the file
 # typed in the file dialog; F1 in the preview opens the help over it; Annuleren stores nothing; a second
 # time Ok stores and its message is confirmed. After the program closed, the database holds the entries.
 set -uo pipefail
 
-if [ $# -ne 3 ]; then
-  echo "usage: $0 PROGRAM ZEMLO_CLI HELP_FILE" >&2
+if [ $# -ne 4 ]; then
+  echo "usage: $0 PROGRAM ZEMLO_CLI HELP_FILE JAAR" >&2
   exit 2
 fi
 source "$(dirname "$0")/lib.sh"
@@ -15,22 +15,22 @@ command -v sqlite3 >/dev/null 2>&1 || { echo "SKIPPED: sqlite3 is not installed"
 start_program
 
 # The entries of an administration: their number and total.
-imported() { sqlite3 "$work/Zemlo2024.mdb" "SELECT COUNT(*) || ':' || TOTAL(K.Bedrag) FROM Kosten K, \
+imported() { sqlite3 "$database" "SELECT COUNT(*) || ':' || TOTAL(K.Bedrag) FROM Kosten K, \
   AuditfileKosten A WHERE A.KostenId = K.KostenId AND A.WerkgeverId = K.WerkgeverId AND A.Administratie = '$1'"; }
 
-# Two cost accounts of the delivered categories, in March and in June, and a bank account.
-cat >"$work/klant.xaf" <<'XAF'
+# Two cost accounts of the delivered categories, in March and in June of the edition's year, and a bank account.
+cat >"$work/klant.xaf" <<XAF
 <?xml version="1.0" encoding="UTF-8"?>
 <auditfile xmlns="http://www.auditfiles.nl/XAF/3.2">
-<header><fiscalYear>2024</fiscalYear><startDate>2024-01-01</startDate><endDate>2024-12-31</endDate><curCode>EUR</curCode><dateCreated>2025-01-05</dateCreated></header>
+<header><fiscalYear>$jaar</fiscalYear><startDate>$jaar-01-01</startDate><endDate>$jaar-12-31</endDate><curCode>EUR</curCode><dateCreated>$((jaar + 1))-01-05</dateCreated></header>
 <company><companyIdent>KB1</companyIdent><companyName>Klant BV</companyName><taxRegistrationCountry>NL</taxRegistrationCountry><taxRegIdent>NL000000000B01</taxRegIdent>
 <transactions><linesCount>3</linesCount><totalDebit>350.00</totalDebit><totalCredit>350.00</totalCredit>
 <journal><jrnID>M</jrnID><desc>Memoriaal</desc>
-<transaction><nr>1</nr><periodNumber>3</periodNumber><trDt>2024-03-12</trDt>
-<trLine><nr>1</nr><accID>4425</accID><docRef>F1</docRef><effDate>2024-03-12</effDate><amnt>200.00</amnt><amntTp>D</amntTp></trLine>
-<trLine><nr>2</nr><accID>1100</accID><docRef>F1</docRef><effDate>2024-03-12</effDate><amnt>200.00</amnt><amntTp>C</amntTp></trLine>
+<transaction><nr>1</nr><periodNumber>3</periodNumber><trDt>$jaar-03-12</trDt>
+<trLine><nr>1</nr><accID>4425</accID><docRef>F1</docRef><effDate>$jaar-03-12</effDate><amnt>200.00</amnt><amntTp>D</amntTp></trLine>
+<trLine><nr>2</nr><accID>1100</accID><docRef>F1</docRef><effDate>$jaar-03-12</effDate><amnt>200.00</amnt><amntTp>C</amntTp></trLine>
 </transaction>
-<transaction><nr>2</nr><periodNumber>6</periodNumber><trDt>2024-06-01</trDt>
+<transaction><nr>2</nr><periodNumber>6</periodNumber><trDt>$jaar-06-01</trDt>
 <trLine><nr>1</nr><accID>4610</accID><docRef>F2</docRef><effDate/><amnt>150.00</amnt><amntTp>D</amntTp></trLine>
 </transaction>
 </journal></transactions></company>
@@ -39,7 +39,7 @@ XAF
 # The same bookings as another administration, for the import that is cancelled.
 sed 's/KB1/KB0/' "$work/klant.xaf" >"$work/geannuleerd.xaf"
 
-expect_window "Pavenda 2024"
+expect_window "$pavenda"
 main=$found_window
 xdotool windowfocus --sync "$main"
 
@@ -58,7 +58,7 @@ import_with() {
 
 import_with geannuleerd.xaf
 keys F1
-expect_window "Pavenda 2024 Help" "$main" "$preview"
+expect_window "$pavenda Help" "$main" "$preview"
 viewer=$found_window
 press "$viewer" Escape
 wait_until "the help viewer to close" window_gone "$viewer"

@@ -1,21 +1,21 @@
 #!/usr/bin/env bash
 # The first keys a clerk presses in a window, on a real X server without a window manager.
-#   clerk_keyboard.sh PROGRAM ZEMLO_CLI HELP_FILE
+#   clerk_keyboard.sh PROGRAM ZEMLO_CLI HELP_FILE JAAR
 # In payroll mode on the demo database (no payroll link yet): Alt+F, Enter opens the menu's first function,
 # the payroll link, at every press (the button "Filter selectie" shares the F); the first time the folder is
 # typed at once and Enter stores it. Then a cost entry of the first employer gets its category in the pick
 # window: typed and Enter, then F2, Enter keeps it; in a second entry a letter, an arrow and Enter.
 set -uo pipefail
 
-if [ $# -ne 3 ]; then
-  echo "usage: $0 PROGRAM ZEMLO_CLI HELP_FILE" >&2
+if [ $# -ne 4 ]; then
+  echo "usage: $0 PROGRAM ZEMLO_CLI HELP_FILE JAAR" >&2
   exit 2
 fi
 source "$(dirname "$0")/lib.sh"
 command -v sqlite3 >/dev/null 2>&1 || { echo "SKIPPED: sqlite3 is not installed"; exit $SKIPPED; }
 start_program -quelt_start
 
-expect_window "Pavenda 2024"
+expect_window "$pavenda"
 main=$found_window
 xdotool windowfocus --sync "$main"
 
@@ -79,11 +79,11 @@ wait_until "the employer window to close" window_gone "$edit"
 wait_until "the focus back on the main window" focused_on "$main"
 close_program "$main"
 
-stored=$(sqlite3 "$work/Zemlo2024.mdb" "SELECT param_value FROM dbparams WHERE param_cd = 'QueltKoppeling'")
+stored=$(sqlite3 "$database" "SELECT param_value FROM dbparams WHERE param_cd = 'QueltKoppeling'")
 [ "$stored" = "$link_folder" ] || fail "the stored payroll link is \"$stored\" instead of \"$link_folder\""
 echo "ok: the payroll link typed at once is stored"
 cost_count() {
-  sqlite3 "$work/Zemlo2024.mdb" "SELECT COUNT(*) FROM Kosten K, Kostencategorieen C \
+  sqlite3 "$database" "SELECT COUNT(*) FROM Kosten K, Kostencategorieen C \
     WHERE K.KostenCategorieId = C.KostencategorieId AND C.Omschrijving = '$1' AND K.Periode = $2 \
     AND K.KostenTypeId = 1 AND K.Bedrag = $3"
 }

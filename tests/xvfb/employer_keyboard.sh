@@ -1,21 +1,21 @@
 #!/usr/bin/env bash
 # A clerk's keyboard run on a real X server, without a window manager: every key goes to the window that
 # has the focus, so each modal window must take the focus as it opens and hand it back when it closes.
-#   employer_keyboard.sh PROGRAM ZEMLO_CLI HELP_FILE
+#   employer_keyboard.sh PROGRAM ZEMLO_CLI HELP_FILE JAAR
 # On the demo database: Insert adds an employer, typing its number in the list finds it, Enter opens it,
 # the wage sum tab gets a wage sum for all periods, the cost tab a cost entry through the pick window, and
 # Delete is refused while the employer holds them. After the program closed, the database must hold them.
 set -uo pipefail
 
-if [ $# -ne 3 ]; then
-  echo "usage: $0 PROGRAM ZEMLO_CLI HELP_FILE" >&2
+if [ $# -ne 4 ]; then
+  echo "usage: $0 PROGRAM ZEMLO_CLI HELP_FILE JAAR" >&2
   exit 2
 fi
 source "$(dirname "$0")/lib.sh"
 command -v sqlite3 >/dev/null 2>&1 || { echo "SKIPPED: sqlite3 is not installed"; exit $SKIPPED; }
 start_program
 
-expect_window "Pavenda 2024"
+expect_window "$pavenda"
 main=$found_window
 xdotool windowfocus --sync "$main"
 
@@ -88,11 +88,11 @@ wait_until "the employer window to close" window_gone "$remove"
 wait_until "the focus back on the main window" focused_on "$main"
 close_program "$main"
 
-sums=$(sqlite3 "$work/Zemlo2024.mdb" "SELECT COUNT(*) FROM Loonsommen L, Werkgevers W WHERE L.WerkgeverId = W.WerkgeverId \
+sums=$(sqlite3 "$database" "SELECT COUNT(*) FROM Loonsommen L, Werkgevers W WHERE L.WerkgeverId = W.WerkgeverId \
   AND W.Loonheffingennummer = '123456782L01' AND W.Naam = 'Bakkerij Toetsenbord' AND L.Bedrag = 1000 AND L.Proforma")
 [ "$sums" = "12" ] || fail "the database holds $sums wage sums of 1000 for the new employer instead of 12"
 echo "ok: the new employer is stored with twelve wage sums of 1000"
-costs=$(sqlite3 "$work/Zemlo2024.mdb" "SELECT C.Omschrijving || ':' || K.Periode || ':' || K.KostenTypeId || ':' || K.Bedrag \
+costs=$(sqlite3 "$database" "SELECT C.Omschrijving || ':' || K.Periode || ':' || K.KostenTypeId || ':' || K.Bedrag \
   FROM Kosten K, Werkgevers W, Kostencategorieen C WHERE K.WerkgeverId = W.WerkgeverId \
   AND K.KostenCategorieId = C.KostencategorieId AND W.Loonheffingennummer = '123456782L01'")
 [ "$costs" = "Reiskostenvergoeding boven 0,23 per km:2:1:150.0" ] || fail "the new employer's costs are \"$costs\""

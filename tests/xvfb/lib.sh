@@ -19,7 +19,12 @@ fi
 program=$1
 cli=$2
 help_file=$3
+# The edition's year: its files and captions are named after it.
+jaar=$4
+edition="Zemlo$jaar"
+pavenda="Pavenda $jaar"
 work=$(mktemp -d)
+database="$work/$edition.mdb"
 pid=""
 
 cleanup() {
@@ -111,13 +116,13 @@ typed() { xdotool type --delay 30 "$1"; }
 # Copies the program, its help file and a new demo database into a folder of its own and starts it there,
 # with the given arguments.
 start_program() {
-  cp "$program" "$work/Zemlo2024"
-  cp "$help_file" "$work/Zemlo2024.CHM"
-  "$cli" demo "$work/Zemlo2024.mdb" >"$work/demo.log" 2>&1 || { cat "$work/demo.log"; fail "zemlo-cli demo failed"; }
+  cp "$program" "$work/$edition"
+  cp "$help_file" "$work/$edition.CHM"
+  "$cli" demo "$database" --jaar "$jaar" >"$work/demo.log" 2>&1 || { cat "$work/demo.log"; fail "zemlo-cli demo failed"; }
   mkdir "$work/tmp"
   mkdir -m 700 "$work/runtime"
   # Its own temporary folder: the lock against a second copy and the help file's copy stay in the test.
-  TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb "$work/Zemlo2024" "$@" >"$work/program.log" 2>&1 &
+  TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb "$work/$edition" "$@" >"$work/program.log" 2>&1 &
   pid=$!
 }
 
