@@ -121,7 +121,7 @@ public:
         // The first bytes tell the parser the encoding.
         FGelezen = std::max<qint64>(FFile.read(blok.data(), 4), 0);
         const std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> ctxt(
-            xmlCreatePushParserCtxt(&sax, this, blok.data(), int(FGelezen), nullptr), &xmlFreeParserCtxt);
+            xmlCreatePushParserCtxt(&sax, this, blok.data(), int(FGelezen), nullptr), &VrijParser);
         if (!ctxt) throw std::bad_alloc();
         FCtxt = ctxt.get();
         xmlCtxtUseOptions(FCtxt, XML_PARSE_NONET);
@@ -141,6 +141,12 @@ private:
         qint64 Centen;
         qint64 Regelnummer;
     };
+
+    // A document type's entities are kept in a document of the parser's own, which it leaves to its user.
+    static void VrijParser(xmlParserCtxtPtr ctxt) {
+        if (ctxt->myDoc) xmlFreeDoc(ctxt->myDoc);
+        xmlFreeParserCtxt(ctxt);
+    }
 
     static TParser& Van(void* parser) { return *static_cast<TParser*>(parser); }
 
