@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <exception>
 #include <libxml/parser.h>
@@ -17,6 +18,9 @@ constexpr char kNamespace32[] = "http://www.auditfiles.nl/XAF/3.2";
 // The parser is fed the file in blocks of this size, so memory stays the same however large the file is.
 constexpr int kBlok = 256 * 1024;
 
+// The value of a digit; an ASCII digit, nearly always, without Unicode's table.
+int Cijfer(QChar c) { return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : c.digitValue(); }
+
 // "yyyy-MM-dd", also with a time or zone after it; an invalid date when it is not.
 QDate AlsDatum(QStringView tekst) {
     if (tekst.size() < 10 || tekst[4] != u'-' || tekst[7] != u'-') return {};
@@ -24,7 +28,7 @@ QDate AlsDatum(QStringView tekst) {
         int n = 0;
         for (int i = van; i < van + lengte; ++i) {
             if (!tekst[i].isDigit()) return -1;
-            n = n * 10 + tekst[i].digitValue();
+            n = n * 10 + Cijfer(tekst[i]);
         }
         return n;
     };
@@ -62,40 +66,35 @@ enum class TElement : quint8 {
 
 bool IsWaarde(TElement e) { return e >= TElement::FiscalYear; }
 
-// The element named naam (namespace aside, as bookkeeping packages differ in it) inside binnen.
-TElement Kind(TElement binnen, const char* naam) {
-    struct TKind {
-        TElement Binnen;
-        const char* Naam;
-        TElement Kind;
-    };
-    static constexpr TKind kKinderen[] = {
-        {TElement::TrLine, "accID", TElement::AccID},
-        {TElement::TrLine, "effDate", TElement::EffDate},
-        {TElement::TrLine, "amnt", TElement::Amnt},
-        {TElement::TrLine, "amntTp", TElement::AmntTp},
-        {TElement::Transaction, "trLine", TElement::TrLine},
-        {TElement::Transaction, "trDt", TElement::TrDt},
-        {TElement::Journal, "transaction", TElement::Transaction},
-        {TElement::Transactions, "journal", TElement::Journal},
-        {TElement::LedgerAccount, "accID", TElement::LedgerAccID},
-        {TElement::LedgerAccount, "accDesc", TElement::AccDesc},
-        {TElement::GeneralLedger, "ledgerAccount", TElement::LedgerAccount},
-        {TElement::Company, "companyIdent", TElement::CompanyIdent},
-        {TElement::Company, "companyName", TElement::CompanyName},
-        {TElement::Company, "taxRegIdent", TElement::TaxRegIdent},
-        {TElement::Company, "generalLedger", TElement::GeneralLedger},
-        {TElement::Company, "transactions", TElement::Transactions},
-        {TElement::Header, "fiscalYear", TElement::FiscalYear},
-        {TElement::Header, "softwareDesc", TElement::SoftwareDesc},
-        {TElement::Auditfile, "header", TElement::Header},
-        {TElement::Auditfile, "company", TElement::Company},
-    };
-    if (binnen == TElement::Overig || IsWaarde(binnen)) return TElement::Overig;
-    for (const TKind& k : kKinderen)
-        if (k.Binnen == binnen && std::strcmp(k.Naam, naam) == 0) return k.Kind;
-    return TElement::Overig;
-}
+// The elements read inside each element, by their names (namespace aside, as bookkeeping packages differ in
+// it).
+struct TKind {
+    TElement Binnen;
+    const char* Naam;
+    TElement Kind;
+};
+constexpr TKind kKinderen[] = {
+    {TElement::TrLine, "accID", TElement::AccID},
+    {TElement::TrLine, "effDate", TElement::EffDate},
+    {TElement::TrLine, "amnt", TElement::Amnt},
+    {TElement::TrLine, "amntTp", TElement::AmntTp},
+    {TElement::Transaction, "trLine", TElement::TrLine},
+    {TElement::Transaction, "trDt", TElement::TrDt},
+    {TElement::Journal, "transaction", TElement::Transaction},
+    {TElement::Transactions, "journal", TElement::Journal},
+    {TElement::LedgerAccount, "accID", TElement::LedgerAccID},
+    {TElement::LedgerAccount, "accDesc", TElement::AccDesc},
+    {TElement::GeneralLedger, "ledgerAccount", TElement::LedgerAccount},
+    {TElement::Company, "companyIdent", TElement::CompanyIdent},
+    {TElement::Company, "companyName", TElement::CompanyName},
+    {TElement::Company, "taxRegIdent", TElement::TaxRegIdent},
+    {TElement::Company, "generalLedger", TElement::GeneralLedger},
+    {TElement::Company, "transactions", TElement::Transactions},
+    {TElement::Header, "fiscalYear", TElement::FiscalYear},
+    {TElement::Header, "softwareDesc", TElement::SoftwareDesc},
+    {TElement::Auditfile, "header", TElement::Header},
+    {TElement::Auditfile, "company", TElement::Company},
+};
 
 // One pass over the document with libxml2's push parser: its callbacks follow the elements on a stack and
 // gather the values. An error cannot pass through the C parser, so a callback keeps it and the parser is fed
@@ -125,6 +124,8 @@ public:
         if (!ctxt) throw std::bad_alloc();
         FCtxt = ctxt.get();
         xmlCtxtUseOptions(FCtxt, XML_PARSE_NONET);
+        for (size_t i = 0; i < std::size(kKinderen); ++i)
+            FNamen[i] = xmlDictLookup(FCtxt->dict, reinterpret_cast<const xmlChar*>(kKinderen[i].Naam), -1);
         for (qint64 n; !FFout && (n = FFile.read(blok.data(), kBlok)) > 0;) {
             FGelezen += n;
             xmlParseChunk(FCtxt, blok.data(), int(n), 0);
@@ -163,7 +164,7 @@ private:
     static void BijBegin(void* parser, const xmlChar* naam, const xmlChar*, const xmlChar* ns, int, const xmlChar**,
                          int, int, const xmlChar**) {
         TParser& p = Van(parser);
-        p.Bewaakt([&] { p.Begin(reinterpret_cast<const char*>(naam), reinterpret_cast<const char*>(ns)); });
+        p.Bewaakt([&] { p.Begin(naam, reinterpret_cast<const char*>(ns)); });
     }
 
     static void BijEinde(void* parser, const xmlChar*, const xmlChar*, const xmlChar*) {
@@ -202,9 +203,18 @@ private:
 
     qint64 Regelnummer() const { return xmlSAX2GetLineNumber(FCtxt); }
 
-    void Begin(const char* naam, const char* ns) {
+    // The element named naam inside binnen. The parser keeps every name once in its dictionary, so a name is
+    // known by its address.
+    TElement Kind(TElement binnen, const xmlChar* naam) const {
+        if (binnen == TElement::Overig || IsWaarde(binnen)) return TElement::Overig;
+        for (size_t i = 0; i < std::size(kKinderen); ++i)
+            if (kKinderen[i].Binnen == binnen && FNamen[i] == naam) return kKinderen[i].Kind;
+        return TElement::Overig;
+    }
+
+    void Begin(const xmlChar* naam, const char* ns) {
         if (FPad.empty()) {
-            if (std::strcmp(naam, "auditfile") != 0 || !ns ||
+            if (std::strcmp(reinterpret_cast<const char*>(naam), "auditfile") != 0 || !ns ||
                 (std::strcmp(ns, kNamespace31) != 0 && std::strcmp(ns, kNamespace32) != 0))
                 Onleesbaar(QStringLiteral("is geen XML Auditfile Financieel versie 3.1 of 3.2"));
             FKop.Versie = std::strcmp(ns, kNamespace31) == 0 ? QStringLiteral("3.1") : QStringLiteral("3.2");
@@ -336,16 +346,17 @@ private:
     const std::function<void(const TAuditfileBoeking&)>& FBoeking;
     TProgress& FProgress;
     xmlParserCtxtPtr FCtxt = nullptr;
-    qint64 FGelezen = 0;          // bytes given to the parser
-    bool FAanHetEinde = false;    // the whole file is given
-    std::exception_ptr FFout;     // the first error, which ends the reading
-    std::vector<TElement> FPad;   // the open elements, the document's own first
-    QString FTekst;               // the text of the current value, its storage reused
-    QString FId, FOmschrijving;   // of the current ledger account
-    QDate FDatum;                 // of the current transaction
-    std::vector<TRegel> FRegels;  // of the current transaction
-    TRegel FRegel{{}, {}, 0, 0};  // the current transaction line
-    QChar FSoort;                 // its amntTp
+    std::array<const xmlChar*, std::size(kKinderen)> FNamen{};  // kKinderen's names in the parser's dictionary
+    qint64 FGelezen = 0;                                        // bytes given to the parser
+    bool FAanHetEinde = false;                                  // the whole file is given
+    std::exception_ptr FFout;                                   // the first error, which ends the reading
+    std::vector<TElement> FPad;                                 // the open elements, the document's own first
+    QString FTekst;                                             // the text of the current value, its storage reused
+    QString FId, FOmschrijving;                                 // of the current ledger account
+    QDate FDatum;                                               // of the current transaction
+    std::vector<TRegel> FRegels;                                // of the current transaction
+    TRegel FRegel{{}, {}, 0, 0};                                // the current transaction line
+    QChar FSoort;                                               // its amntTp
     QString FVorigeRekening;
 };
 }
@@ -360,12 +371,12 @@ bool AuditfileCenten(QStringView tekst, qint64& centen) {
     qint64 waarde = 0;
     for (const QChar c : heel) {
         if (!c.isDigit()) return false;
-        waarde = waarde * 10 + c.digitValue();
+        waarde = waarde * 10 + Cijfer(c);
     }
     int decimalen[3] = {0, 0, 0};
     for (qsizetype i = 0; i < fractie.size(); ++i) {
         if (!fractie[i].isDigit()) return false;
-        if (i < 3) decimalen[i] = fractie[i].digitValue();
+        if (i < 3) decimalen[i] = Cijfer(fractie[i]);
     }
     waarde = waarde * 100 + decimalen[0] * 10 + decimalen[1] + (decimalen[2] >= 5 ? 1 : 0);
     centen = negatief ? -waarde : waarde;
