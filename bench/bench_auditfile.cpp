@@ -1,4 +1,4 @@
-// The auditfile import on a large auditfile: 300,000 transaction lines (about 60 MB) of a year's bookings on
+// The auditfile import on a large auditfile: 300,000 transaction lines (about 69 MB) of a year's bookings on
 // cost, bank and other accounts, read (with libxml2's SAX push parser), previewed and stored, against
 // libxml2's streaming reader (xmllint --stream --noout) on the same file.
 // Budget: the import within 1.8 s of processor time (its wall time on an idle machine; these machines are
