@@ -1,6 +1,6 @@
-// The auditfile import on a large auditfile: 300,000 transaction lines (about 60 MB) of a year's bookings on
-// cost, bank and other accounts, read, previewed and stored, against libxml2's streaming parser
-// (xmllint --stream --noout) on the same file.
+// The auditfile import on a large auditfile: 300,000 transaction lines (about 69 MB) of a year's bookings on
+// cost, bank and other accounts, read (with libxml2's SAX push parser), previewed and stored, against
+// libxml2's streaming reader (xmllint --stream --noout) on the same file.
 // Budget: the import within 1.8 s of processor time (its wall time on an idle machine; these machines are
 // shared, so the wall time is compared only with xmllint's, measured in the same run) and within three times
 // xmllint's wall time. The result is checked: the entries and their total.

@@ -1,8 +1,9 @@
 #pragma once
-// Reading an XML Auditfile Financieel (versions 3.1 and 3.2, told apart by namespace) as a stream: the
-// header and company data, the ledger accounts' descriptions and every transaction line with its account,
-// date and signed amount. The document is never held; a transaction's lines are kept until its end, as its
-// date may follow them. Unknown and missing optional elements are passed over.
+// Reading an XML Auditfile Financieel (versions 3.1 and 3.2, told apart by namespace) as a stream with
+// libxml2's SAX push parser: the header and company data, the ledger accounts' descriptions and every
+// transaction line with its account, date and signed amount. The document is never held; a transaction's
+// lines are kept until its end, as its date may follow them. Unknown and missing optional elements are passed
+// over.
 
 #include "support/OrvErrors.h"
 

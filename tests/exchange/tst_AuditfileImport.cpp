@@ -313,6 +313,13 @@ void tst_AuditfileImport::onleesbaar_data() {
                                      << "is geen XML Auditfile Financieel versie 3.1 of 3.2";
     QTest::newRow("other XML") << QByteArray("<?xml version=\"1.0\"?><factuur/>")
                                << "is geen XML Auditfile Financieel versie 3.1 of 3.2";
+    // Entities are never expanded: a billion of them in the company name is refused where it stands.
+    QString bom = QStringLiteral("<!DOCTYPE auditfile [<!ENTITY l0 \"lol\">");
+    for (int i = 1; i <= 9; ++i)
+        bom += QStringLiteral("<!ENTITY l%1 \"%2\">").arg(i).arg(QStringLiteral("&l%1;").arg(i - 1).repeated(10));
+    QTest::newRow("entity expansion")
+        << QString(Auditfile("")).replace("?>\n", "?>" + bom + "]>\n").replace("Bakkerij Test BV", "&l9;").toUtf8()
+        << "is geen geldig XML-bestand (regel 4, kolom 60)";
     QTest::newRow("amount with a comma")
         << Auditfile(Transactie("2024-03-10", Regel("4425", "", "10,00", "D"))).toUtf8()
         << "kan niet worden gelezen: in regel 7 staat \"10,00\" als bedrag";
