@@ -58,24 +58,29 @@ QString VastgelegdJaar(TOrvADOConnection* connection) {
     if (!tabel.Step() || tabel.ColumnValue(0).toInt() == 0) return QString();
     return GetDBParamValue(connection, QLatin1String(kParamBelastingjaar)).trimmed();
 }
-}
 
-int JaarVanDatabase(TOrvADOConnection* connection, const QString& bestand) {
-    const QString waarde = VastgelegdJaar(connection);
-    if (waarde.isEmpty()) return kJaarZonderVastlegging;
+// The year of the recorded text (empty: none recorded).
+int JaarUit(const QString& vastgelegd, const QString& bestand) {
+    if (vastgelegd.isEmpty()) return kJaarZonderVastlegging;
     bool ok = false;
-    const int jaar = waarde.toInt(&ok);
+    const int jaar = vastgelegd.toInt(&ok);
     if (!ok || !IsBekendBelastingjaar(jaar))
         throw EOrvError(
             QStringLiteral("De database \"%1\" is van een belastingjaar dat dit programma niet kent (\"%2\").")
-                .arg(bestand, waarde));
+                .arg(bestand, vastgelegd));
     return jaar;
+}
+}
+
+int JaarVanDatabase(TOrvADOConnection* connection, const QString& bestand) {
+    return JaarUit(VastgelegdJaar(connection), bestand);
 }
 
 void EisJaarVanDatabase(TOrvADOConnection* connection, const QString& bestand, int jaar) {
-    const int jaarVanDatabase = JaarVanDatabase(connection, bestand);
+    const QString vastgelegd = VastgelegdJaar(connection);
+    if (vastgelegd.isEmpty() && jaar == kJaarZonderVastlegging - 1) return;
+    const int jaarVanDatabase = JaarUit(vastgelegd, bestand);
     if (jaarVanDatabase == jaar) return;
-    if (jaar == kJaarZonderVastlegging - 1 && VastgelegdJaar(connection).isEmpty()) return;
     throw EOrvError(
         QStringLiteral("De database \"%1\" is van het belastingjaar %2; hier kan alleen een database van %3 "
                        "worden gebruikt. Er is niets gewijzigd.")

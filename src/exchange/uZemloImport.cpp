@@ -20,9 +20,6 @@
 #include <functional>
 
 namespace {
-// Last year, whose database the conversion takes over.
-QString VorigJaar() { return QString::number(Belastingjaar::Jaar() - 1); }
-
 // The errors of the steps read as those of the window that runs them.
 QString Prefix(const char* method) { return MethodPrefix("TfrmZemloImport", method); }
 
@@ -108,18 +105,20 @@ QString Overnemen(TOrvADOConnection& oud, TOrvADOConnection& doel, const TOverna
 }
 }
 
+QString VorigeEditie() { return ZemloNaam(Belastingjaar::Jaar() - 1); }
+
 QString ZemloOudBestand(const QString& map) {
-    return MetScheidingsteken(map) + QStringLiteral("Zemlo") + VorigJaar() + QStringLiteral(".mdb");
+    return MetScheidingsteken(map) + VorigeEditie() + QStringLiteral(".mdb");
 }
 
 QString VoorgesteldeZemloMap() {
-    const QString map = QDir::cleanPath(ProgramDirectory() + QStringLiteral("../Zemlo") + VorigJaar());
+    const QString map = QDir::cleanPath(ProgramDirectory() + QStringLiteral("../") + VorigeEditie());
     return QFileInfo(ZemloOudBestand(map)).isFile() ? MetScheidingsteken(QDir::toNativeSeparators(map)) : QString();
 }
 
 QString ConversieVraag() {
-    return QStringLiteral("De conversie wordt opgestart. De nieuwe en aangepaste gegevens worden vanuit Zemlo") +
-           VorigJaar() + QStringLiteral(" overgenomen.\n\r\n\rWilt u doorgaan?");
+    return QStringLiteral("De conversie wordt opgestart. De nieuwe en aangepaste gegevens worden vanuit ") +
+           VorigeEditie() + QStringLiteral(" overgenomen.\n\r\n\rWilt u doorgaan?");
 }
 
 TZemloConversie::TZemloConversie(TdmMain& data, TOrvADOConnection& oud, const QString& map)
@@ -146,7 +145,7 @@ std::optional<QString> TZemloConversie::SetZemloOldConnection() {
     return WithPrefix(Prefix("SetZemloOldConnection"), [&]() -> std::optional<QString> {
         const QString bestand = ZemloOudBestand(FMap);
         if (!QFileInfo(bestand).isFile())
-            return QStringLiteral("U dient de programmadirectory voor Zemlo") + VorigJaar() +
+            return QStringLiteral("U dient de programmadirectory voor ") + VorigeEditie() +
                    QStringLiteral(" aan te passen. De huidige directory is niet geldig.");
         const int vorigJaar = Belastingjaar::Jaar() - 1;
         const bool access = IsAccessFile(bestand);
@@ -154,7 +153,7 @@ std::optional<QString> TZemloConversie::SetZemloOldConnection() {
             FOud.OpenAccessFile(bestand);
         else if (!FData.ConnectToZemloDatabase(FOud, QLatin1String(kScrambledPassword), bestand, vorigJaar))
             return QString();
-        WithPrefix(QStringLiteral("De Zemlo%1 database \"%2\" kan niet worden gebruikt: ").arg(VorigJaar(), bestand),
+        WithPrefix(QStringLiteral("De %1 database \"%2\" kan niet worden gebruikt: ").arg(VorigeEditie(), bestand),
                    [&] {
                        EisTabellen(FOud, OudeTabellen());
                        // The program's own databases had their year checked when they were opened.

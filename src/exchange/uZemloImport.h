@@ -14,6 +14,9 @@
 class TdmMain;
 class TOrvADOConnection;
 
+// Last year's edition, whose database the conversion takes over: "Zemlo2025" for 2026.
+QString VorigeEditie();
+
 // Last year's database in its program directory: the folder, a separator added when missing, and last year's
 // database name ("Zemlo2025.mdb" for 2026).
 QString ZemloOudBestand(const QString& map);

@@ -4,7 +4,6 @@
 #include "controls/OrvComp.h"
 #include "core/OrvMessages.h"
 #include "core/ZemloMBox.h"
-#include "core/uBelastingjaar.h"
 #include "exchange/uZemloImport.h"
 #include "exchangeui/uStartUitwisseling.h"
 #include "support/OrvErrors.h"
@@ -17,11 +16,6 @@
 #include <QtWidgets/QLabel>
 
 ORV_METHOD_PREFIXES(TfrmZemloImport)
-
-namespace {
-// Last year's edition, whose database the conversion reads: "Zemlo2025" for the 2026 edition.
-QString VorigeEditie() { return ZemloNaam(Belastingjaar::Jaar() - 1); }
-}
 
 TfrmZemloImport::TfrmZemloImport(QWidget* owner)
     : TBaseOkCancel(owner), FADOOldConnection(new TOrvADOConnection(this)) {

@@ -13,6 +13,7 @@
 #include "core/uUtils.h"
 #include "exchange/uQueltExport.h"
 #include "exchange/uQueltImport.h"
+#include "exchange/uZemloImport.h"
 #include "exchangeui/fQueltKoppeling.h"
 #include "exchangeui/fZemloImport.h"
 #include "exchangeui/uStartUitwisseling.h"
@@ -453,7 +454,7 @@ void TfrmMain::ConversieBijStart() {
         const TModalResult antwoord =
             ZemloQuestion(QStringLiteral("Wilt u de door u toegevoegde of aangepaste concerns, "
                                          "werkgevers en kostencategorieën vanuit %1 overnemen?")
-                              .arg(ZemloNaam(Belastingjaar::Jaar() - 1)),
+                              .arg(VorigeEditie()),
                           false);
         DeleteDBParam(zemlo, QLatin1String(kParamZemloConversie));
         if (antwoord != TModalResult::mrYes) return;

@@ -6,12 +6,8 @@
 # time Ok stores and its message is confirmed. After the program closed, the database holds the entries.
 set -uo pipefail
 
-if [ $# -ne 4 ]; then
-  echo "usage: $0 PROGRAM ZEMLO_CLI HELP_FILE JAAR" >&2
-  exit 2
-fi
 source "$(dirname "$0")/lib.sh"
-command -v sqlite3 >/dev/null 2>&1 || { echo "SKIPPED: sqlite3 is not installed"; exit $SKIPPED; }
+needs_sqlite3
 start_program
 
 # The entries of an administration: their number and total.
@@ -39,9 +35,7 @@ XAF
 # The same bookings as another administration, for the import that is cancelled.
 sed 's/KB1/KB0/' "$work/klant.xaf" >"$work/geannuleerd.xaf"
 
-expect_window "$pavenda"
-main=$found_window
-xdotool windowfocus --sync "$main"
+focus_main_window
 
 # Functies, Auditfile importeren; the file $1 typed in the file dialog; the preview's id in preview.
 import_with() {

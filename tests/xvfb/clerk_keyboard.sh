@@ -7,17 +7,11 @@
 # window: typed and Enter, then F2, Enter keeps it; in a second entry a letter, an arrow and Enter.
 set -uo pipefail
 
-if [ $# -ne 4 ]; then
-  echo "usage: $0 PROGRAM ZEMLO_CLI HELP_FILE JAAR" >&2
-  exit 2
-fi
 source "$(dirname "$0")/lib.sh"
-command -v sqlite3 >/dev/null 2>&1 || { echo "SKIPPED: sqlite3 is not installed"; exit $SKIPPED; }
+needs_sqlite3
 start_program -quelt_start
 
-expect_window "$pavenda"
-main=$found_window
-xdotool windowfocus --sync "$main"
+focus_main_window
 
 link_folder="$work/quelt/"
 for press in first second; do

@@ -1,9 +1,15 @@
-# The program under Xvfb, driven with xdotool: the shared part of the scripts in this folder. A script sets
-# its usage and arguments, then sources this file, which restarts it under xvfb-run, and calls start_program.
+# The program under Xvfb, driven with xdotool: the shared part of the scripts in this folder. A script sources
+# this file, which checks the four arguments (PROGRAM ZEMLO_CLI HELP_FILE JAAR) and restarts the script under
+# xvfb-run, then calls start_program.
 # Exits 77 (skipped) when Xvfb or xdotool is missing.
 
 readonly SKIPPED=77
 readonly WAIT_SECONDS=20
+
+if [ $# -ne 4 ]; then
+  echo "usage: $0 PROGRAM ZEMLO_CLI HELP_FILE JAAR" >&2
+  exit 2
+fi
 
 for tool in xvfb-run Xvfb xauth xdotool; do
   if ! command -v "$tool" >/dev/null 2>&1; then
@@ -124,6 +130,18 @@ start_program() {
   # Its own temporary folder: the lock against a second copy and the help file's copy stay in the test.
   TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb "$work/$edition" "$@" >"$work/program.log" 2>&1 &
   pid=$!
+}
+
+# For the scripts that read the database after the run.
+needs_sqlite3() {
+  command -v sqlite3 >/dev/null 2>&1 || { echo "SKIPPED: sqlite3 is not installed"; exit $SKIPPED; }
+}
+
+# Waits for the main window and gives it the focus; its id in main.
+focus_main_window() {
+  expect_window "$pavenda"
+  main=$found_window
+  xdotool windowfocus --sync "$main"
 }
 
 # Escape, then keypad Enter on the close question's focused "Ja": the program must end with exit code 0.

@@ -8,10 +8,6 @@
 # Exits 77 (skipped) when Xvfb or xdotool is missing.
 set -uo pipefail
 
-if [ $# -ne 4 ]; then
-  echo "usage: $0 PROGRAM ZEMLO_CLI HELP_FILE JAAR" >&2
-  exit 2
-fi
 source "$(dirname "$0")/lib.sh"
 start_program
 
